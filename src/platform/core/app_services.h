@@ -1,0 +1,55 @@
+// What the game asks of the device: data folder, outside addresses, quitting, memory and screen.
+// The window runner and the headless runner each provide one.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bl {
+
+enum class ScreenOrientation { Landscape, Portrait };
+
+class AppServices {
+ public:
+  virtual ~AppServices() = default;
+  virtual std::filesystem::path data_folder() const = 0;
+  virtual void open_url(std::string_view url) = 0;
+  virtual void quit() = 0;
+  virtual bool quit_requested() const = 0;
+  virtual int device_memory_mb() const = 0;
+  virtual int screen_width() const = 0;
+  virtual int screen_height() const = 0;
+  ScreenOrientation orientation() const {
+    return screen_width() >= screen_height() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
+  }
+};
+
+// No device: addresses are logged and recorded, quitting sets a flag, the screen is a fixed size.
+class HeadlessServices final : public AppServices {
+ public:
+  explicit HeadlessServices(std::filesystem::path data_folder, int width = 1280, int height = 720)
+      : data_folder_(std::move(data_folder)), width_(width), height_(height) {}
+
+  std::filesystem::path data_folder() const override { return data_folder_; }
+  void open_url(std::string_view url) override;
+  void quit() override { quit_ = true; }
+  bool quit_requested() const override { return quit_; }
+  int device_memory_mb() const override;
+  int screen_width() const override { return width_; }
+  int screen_height() const override { return height_; }
+  void set_screen_size(int width, int height) { width_ = width; height_ = height; }
+  const std::vector<std::string>& opened_urls() const { return urls_; }
+
+ private:
+  std::filesystem::path data_folder_;
+  int width_;
+  int height_;
+  bool quit_ = false;
+  std::vector<std::string> urls_;
+};
+
+// Memory of this machine in MiB, from the OS (0 when it cannot be read).
+int system_memory_mb();
+
+}  // namespace bl

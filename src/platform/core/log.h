@@ -1,0 +1,27 @@
+// Device log: one line per message, to stderr and to a log file in the data folder.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace bl {
+
+enum class LogLevel { Info, Warn, Error };
+
+// Starts copying every line to `file` (appending). Lines logged before this only reach stderr.
+void log_open_file(const std::filesystem::path& file);
+void log_close_file();
+// Silences stderr (the file still gets every line); tests use it to keep their output readable.
+void log_set_quiet(bool quiet);
+
+void log_write(LogLevel level, std::string_view line);
+void log_info(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void log_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void log_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// True the first time it sees `key` in this run: for faults that would otherwise log every frame.
+bool log_first_time(std::string_view key);
+
+// The last line written, for tests that check a message was given.
+std::string_view log_last_line();
+
+}  // namespace bl

@@ -1,0 +1,20 @@
+// A button: a tap (or a scripted press) runs its bound operations, in order.
+#pragma once
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/operations.h"
+
+namespace bl {
+
+class Button final : public Component {
+  BL_COMPONENT(Button)
+ public:
+  std::vector<Binding> on_click;
+  bool interactable = true;
+
+  // Runs the bindings when the button is showing, enabled and interactable; false otherwise.
+  bool press();
+};
+
+}  // namespace bl

@@ -1,0 +1,17 @@
+#include "platform/ui/canvas.h"
+
+#include "platform/core/engine.h"
+
+namespace bl {
+
+void Canvas::fit_to_screen(int width, int height) {
+  scale_ = width > 0 ? float(width) / kReferenceWidth : 1.f;
+  object().set_local_scale({scale_, scale_, 1.f});
+  object().set_local_position({width * 0.5f, height * 0.5f, 0.f});
+}
+
+void Canvas::awake() { fit_to_screen(engine().app().screen_width(), engine().app().screen_height()); }
+
+void Canvas::update() { fit_to_screen(engine().app().screen_width(), engine().app().screen_height()); }
+
+}  // namespace bl
