@@ -147,8 +147,8 @@ void close_as_is(sqlite3* db) {
 // moving a damaged file aside
 // ------------------------------------------------------------------------------------------------
 
-// The files SQLite keeps beside a database. They must travel with it: a stale WAL left at the old
-// name would be replayed into the new, empty store.
+// The files SQLite keeps beside a database. They must travel with it: a new store made at the old
+// name would otherwise delete the stale WAL, or replay it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 fs::path with_suffix(const fs::path& file, std::string_view suffix) {
@@ -188,10 +188,12 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
     }
   }
   std::error_code ec;
-  fs::rename(file, target, ec);
-  if (ec) {
-    error = ec.message();
-    return std::nullopt;
+  if (fs::exists(fs::symlink_status(file, ec))) {  // may be absent when only a stray WAL is left
+    fs::rename(file, target, ec);
+    if (ec) {
+      error = ec.message();
+      return std::nullopt;
+    }
   }
   for (const char* companion : kCompanions) {
     const fs::path from = with_suffix(file, companion);
@@ -203,6 +205,16 @@ std::optional<fs::path> move_aside(const fs::path& file, std::string& error) {
     }
   }
   return target;
+}
+
+// SQLite deletes a WAL it finds beside a missing or empty database file, taking it for a leftover.
+// Such a WAL may hold every write since the last checkpoint, so it is treated as damage instead.
+bool has_stray_wal(const fs::path& file) {
+  std::error_code ec;
+  const auto main_size = fs::file_size(file, ec);
+  if (!ec && main_size > 0) return false;
+  const auto wal_size = fs::file_size(with_suffix(file, "-wal"), ec);
+  return !ec && wal_size > 0;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -235,8 +247,7 @@ struct Attempt {
     return *this;
   }
   Attempt& fail(int rc, const char* step) {
-    return fail(is_damage(rc) ? Outcome::Damaged : Outcome::Unusable,
-                std::string(step) + ": " + describe(db, rc));
+    return fail(is_damage(rc) ? Outcome::Damaged : Outcome::Unusable, std::string(step) + ": " + describe(db, rc));
   }
 };
 
@@ -253,8 +264,7 @@ int load_entries(sqlite3* db, const fs::path& file, PrefEntries& entries) {
     if (decode_row(st, 1, value, why))
       entries.insert_or_assign(std::string(key), std::move(value));
     else
-      log_warn("saved progress: %s: ignoring entry \"%.*s\" (%s)", file.c_str(), int(key.size()), printable(key),
-               why);
+      log_warn("saved progress: %s: ignoring entry \"%.*s\" (%s)", file.c_str(), int(key.size()), printable(key), why);
   }
   sqlite3_finalize(st);
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -262,6 +272,7 @@ int load_entries(sqlite3* db, const fs::path& file, PrefEntries& entries) {
 
 Attempt try_open(const fs::path& file) {
   Attempt a;
+  if (has_stray_wal(file)) return a.fail(Outcome::Damaged, "a WAL file without its database");
   int rc = sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return a.fail(rc, "open");
   sqlite3_extended_result_codes(a.db, 1);
@@ -300,7 +311,8 @@ Attempt try_open(const fs::path& file) {
   if ((rc = query_text(a.db, "PRAGMA journal_mode = WAL", mode)) != SQLITE_OK) return a.fail(rc, "journal mode");
   // Without WAL (a file system without shared memory) the rollback journal with FULL sync is
   // just as durable, only slower; carry on.
-  if (mode != "wal") log_warn("saved progress: %s: WAL not available, using journal mode %s", file.c_str(), mode.c_str());
+  if (mode != "wal")
+    log_warn("saved progress: %s: WAL not available, using journal mode %s", file.c_str(), mode.c_str());
   if ((rc = sqlite3_exec(a.db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) != SQLITE_OK)
     return a.fail(rc, "synchronous");
   if (fresh && (rc = sqlite3_exec(a.db, kCreateSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -340,9 +352,10 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
     std::string error;
     const std::optional<fs::path> moved = move_aside(file, error);
     if (!moved) {
-      log_error("saved progress: %s is damaged (%s) and could not be moved aside (%s); it is left as it is and "
-                "progress made in this run will not be kept",
-                file.c_str(), damage.c_str(), error.c_str());
+      log_error(
+          "saved progress: %s is damaged (%s) and could not be moved aside (%s); it is left as it is and "
+          "progress made in this run will not be kept",
+          file.c_str(), damage.c_str(), error.c_str());
       return store;
     }
     a = try_open(file);
@@ -350,17 +363,20 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
       log_warn("saved progress: %s was damaged (%s); moved it to %s and started from an empty store", file.c_str(),
                damage.c_str(), moved->c_str());
     else
-      log_error("saved progress: %s was damaged (%s) and moved to %s; a new store could not be made there (%s); "
-                "progress made in this run will not be kept",
-                file.c_str(), damage.c_str(), moved->c_str(), a.reason.c_str());
+      log_error(
+          "saved progress: %s was damaged (%s) and moved to %s; a new store could not be made there (%s); "
+          "progress made in this run will not be kept",
+          file.c_str(), damage.c_str(), moved->c_str(), a.reason.c_str());
   } else if (a.outcome == Outcome::Unusable) {
-    log_error("saved progress: cannot open %s (%s); the file is left as it is and progress made in this run will "
-              "not be kept",
-              file.c_str(), a.reason.c_str());
+    log_error(
+        "saved progress: cannot open %s (%s); the file is left as it is and progress made in this run will "
+        "not be kept",
+        file.c_str(), a.reason.c_str());
   } else if (a.outcome == Outcome::ReadOnly) {
-    log_error("saved progress: %s is read-only; its %zu entries are loaded but changes made in this run will not "
-              "be kept",
-              file.c_str(), a.entries.size());
+    log_error(
+        "saved progress: %s is read-only; its %zu entries are loaded but changes made in this run will not "
+        "be kept",
+        file.c_str(), a.entries.size());
   }
 
   if (a.outcome == Outcome::Ok || a.outcome == Outcome::ReadOnly) store->entries_ = std::move(a.entries);
@@ -391,7 +407,7 @@ int PrefStore::get_int(std::string_view key, int def) const {
 std::string_view PrefStore::get_string(std::string_view key) const {
   const auto it = entries_.find(key);
   return it != entries_.end() && it->second.kind == PrefKind::String ? std::string_view(it->second.string_value)
-                                                                      : std::string_view();
+                                                                     : std::string_view();
 }
 
 bool PrefStore::has(std::string_view key) const { return entries_.find(key) != entries_.end(); }
@@ -427,8 +443,8 @@ bool PrefStore::write(std::string_view key, PrefKind kind, int int_value, std::s
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);  // the bound texts belong to the caller
     if (rc != SQLITE_DONE) {
-      log_error("saved progress: could not save \"%.*s\" to %s (%s)", int(key.size()), printable(key),
-                file_.c_str(), describe(db_, rc).c_str());
+      log_error("saved progress: could not save \"%.*s\" to %s (%s)", int(key.size()), printable(key), file_.c_str(),
+                describe(db_, rc).c_str());
       reload_key(key);
       return false;
     }

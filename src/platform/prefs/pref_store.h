@@ -16,9 +16,11 @@
 //
 // A file that is not a database, fails `PRAGMA quick_check` or holds some other schema is renamed
 // aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (its -wal, -shm and -journal files follow it, under the
-// same new name plus their suffix), a log line says so, and the store starts empty. A file that
-// merely cannot be opened (no permission, a folder in the way, locked, read-only) is left alone and
-// the store runs in memory for this run. Nothing is ever deleted.
+// same new name plus their suffix), a log line says so, and the store starts empty. A WAL file
+// found without its database counts as damage too (SQLite alone would delete it). A file that
+// merely cannot be opened (no permission, a folder in the way, locked) is left alone and the store
+// runs in memory for this run; a read-only file is loaded and then left alone the same way.
+// Nothing is ever deleted.
 //
 // Main thread only. Two processes on one file stay consistent on disk but each keeps its own map.
 #pragma once
