@@ -1,0 +1,223 @@
+// Loading the content folder. Index:
+//   cars.json, seasons.json, palette.json, textures.json, rims.json, shop.json  (this file)
+//   levels.json and its geometry checks                                          (content_levels.cpp)
+//   season helpers and the showroom's season text                                (content_seasons.cpp)
+#include "scenes/content.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/core/log.h"
+#include "scenes/content_levels.h"
+#include "scenes/content_reader.h"
+
+namespace bl {
+
+using content_detail::ContentFault;
+using content_detail::ContentFile;
+using content_detail::Field;
+using content_detail::json;
+
+namespace {
+
+constexpr int kMaxPrice = 100000000;
+
+// =============================================================================================
+// cars.json
+// =============================================================================================
+
+void read_cars(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "cars.json");
+  const json& root = file.object(file.root(), Field(""), {"classes", "cars"});
+
+  const Field classes_f("classes");
+  const json& classes = file.array(root["classes"], classes_f, 1);
+  for (std::size_t k = 0; k < classes.size(); ++k) out.car_classes.push_back(file.text(classes[k], classes_f[k]));
+
+  const Field cars_f("cars");
+  const json& cars = file.array(root["cars"], cars_f, kClassTabs);
+  const int class_count = int(out.car_classes.size());
+  const std::string class_rule = "a class index from 0 to " + std::to_string(class_count - 1);
+  for (std::size_t k = 0; k < cars.size(); ++k) {
+    const Field f = cars_f[k];
+    const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"}, {"size"});
+    CarDef car;
+    car.name = file.text(c["name"], f["name"]);
+    car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
+    car.price = file.integer(c["price"], f["price"], 0, kMaxPrice, "a non-negative integer");
+    car.body_color = file.hex_color(c["body_color"], f["body_color"]);
+    if (c.contains("size")) car.size = file.positive_vec3(c["size"], f["size"]);
+    out.cars.push_back(std::move(car));
+  }
+}
+
+// =============================================================================================
+// seasons.json
+// =============================================================================================
+
+void read_seasons(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "seasons.json");
+  const json& root = file.object(file.root(), Field(""), {"levels_per_season", "seasons"});
+  out.levels_per_season =
+      file.integer(root["levels_per_season"], Field("levels_per_season"), 1, 1000, "a positive integer");
+
+  const Field seasons_f("seasons");
+  const json& seasons = file.array(root["seasons"], seasons_f, 1);
+  const int car_count = int(out.cars.size());
+  const std::string car_rule = "a car index from 0 to " + std::to_string(car_count - 1) + " (cars.json)";
+  for (std::size_t s = 0; s < seasons.size(); ++s) {
+    const Field f = seasons_f[s];
+    const json& season = file.object(seasons[s], f, {"name", "cars"});
+    SeasonDef def;
+    def.name = file.text(season["name"], f["name"]);
+    const json& cars = file.array(season["cars"], f["cars"], 1);
+    std::set<int> seen;
+    for (std::size_t k = 0; k < cars.size(); ++k) {
+      const int car = file.integer(cars[k], f["cars"][k], 0, car_count - 1, car_rule);
+      if (!seen.insert(car).second) file.fail(f["cars"][k], "car " + std::to_string(car) + " is listed twice");
+      def.cars.push_back(car);
+    }
+    out.seasons.push_back(std::move(def));
+  }
+}
+
+// =============================================================================================
+// palette.json, textures.json, rims.json
+// =============================================================================================
+
+void read_palette(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "palette.json");
+  const json& root = file.object(file.root(), Field(""), {"colors"});
+  const Field colors_f("colors");
+  // Neon lights only for a colour index of 1 or more, so one colour alone could never light one.
+  const json& colors = file.array(root["colors"], colors_f, 2);
+  for (std::size_t k = 0; k < colors.size(); ++k) {
+    const Field f = colors_f[k];
+    const json& c = file.object(colors[k], f, {"name", "rgb"});
+    out.palette.push_back({file.text(c["name"], f["name"]), file.hex_color(c["rgb"], f["rgb"])});
+  }
+}
+
+void read_textures(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "textures.json");
+  const json& root = file.object(file.root(), Field(""), {"slots"});
+  const Field slots_f("slots");
+  const json& slots = file.array(root["slots"], slots_f, kMinTextureSlots);
+  std::set<std::string> names;
+  for (std::size_t k = 0; k < slots.size(); ++k) {
+    const Field f = slots_f[k];
+    const json& s = file.object(slots[k], f, {"name", "group"});
+    TextureSlot slot{file.text(s["name"], f["name"]), file.text(s["group"], f["group"])};
+    if (!names.insert(slot.name).second) file.fail(f["name"], "\"" + slot.name + "\" is used by an earlier slot");
+    const bool picture_slot = int(k) == kPictureTextureSlot;
+    if (picture_slot != (slot.group == "picture"))
+      file.fail(f["group"], picture_slot ? "slot 18 holds the player's picture: its group must be \"picture\""
+                                         : "only slot 18 may be in the group \"picture\"");
+    out.textures.push_back(std::move(slot));
+  }
+}
+
+void read_rims(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "rims.json");
+  const json& root = file.object(file.root(), Field(""), {"rims"});
+  const Field rims_f("rims");
+  const json& rims = file.array(root["rims"], rims_f, 1);
+  for (std::size_t k = 0; k < rims.size(); ++k) {
+    const Field f = rims_f[k];
+    const json& r = file.object(rims[k], f, {"name", "spokes"});
+    out.rims.push_back({file.text(r["name"], f["name"]),
+                        file.integer(r["spokes"], f["spokes"], 0, 64, "an integer from 0 to 64")});
+  }
+}
+
+// =============================================================================================
+// shop.json: one price per texture slot and per rim, so the lists must match those files.
+// =============================================================================================
+
+void read_price_list(const ContentFile& file, const json& v, const Field& f, std::size_t count,
+                     const char* per_what, std::vector<int>& out) {
+  const json& list = file.array(v, f, 0);
+  if (list.size() != count)
+    file.fail(f, "must hold one price per " + std::string(per_what) + " (" + std::to_string(count) + "), not " +
+                     std::to_string(list.size()));
+  for (std::size_t k = 0; k < list.size(); ++k)
+    out.push_back(file.integer(list[k], f[k], 0, kMaxPrice, "a non-negative integer"));
+}
+
+void read_shop(const std::filesystem::path& folder, GameContent& out) {
+  const ContentFile file(folder, "shop.json");
+  const json& root = file.object(file.root(), Field(""),
+                                 {"basic_color_price", "neon_color_price", "sus_chamber_price", "texture_price",
+                                  "rim_price"});
+  const char* const rule = "a non-negative integer";
+  ShopPrices& shop = out.shop;
+  shop.basic_color_price = file.integer(root["basic_color_price"], Field("basic_color_price"), 0, kMaxPrice, rule);
+  shop.neon_color_price = file.integer(root["neon_color_price"], Field("neon_color_price"), 0, kMaxPrice, rule);
+  shop.sus_chamber_price = file.integer(root["sus_chamber_price"], Field("sus_chamber_price"), 0, kMaxPrice, rule);
+  read_price_list(file, root["texture_price"], Field("texture_price"), out.textures.size(),
+                  "texture slot of textures.json", shop.texture_price);
+  read_price_list(file, root["rim_price"], Field("rim_price"), out.rims.size(), "rim of rims.json", shop.rim_price);
+}
+
+// Every level needs a season: a level past the last one could never be launched.
+void check_seasons_cover_levels(const std::filesystem::path& folder, const GameContent& content) {
+  const long long covered = 1LL * content.levels_per_season * static_cast<long long>(content.seasons.size());
+  if (covered < static_cast<long long>(content.levels.size()))
+    throw ContentFault{(folder / "seasons.json").string() + ": seasons: " + std::to_string(content.seasons.size()) +
+                       " seasons of " + std::to_string(content.levels_per_season) + " levels cover " +
+                       std::to_string(covered) + " levels, but levels.json has " +
+                       std::to_string(content.levels.size())};
+}
+
+}  // namespace
+
+// =============================================================================================
+// Public
+// =============================================================================================
+
+std::filesystem::path content_folder() {
+  const char* env = std::getenv("BAYLINE_CONTENT_DIR");
+  if (env && *env) return env;
+  return BAYLINE_CONTENT_DIR;
+}
+
+bool load_content(const std::filesystem::path& folder, GameContent& out, std::string& error) {
+  GameContent fresh;
+  try {
+    if (!std::filesystem::is_directory(folder))
+      throw ContentFault{folder.string() + ": the content folder does not exist"};
+    read_cars(folder, fresh);
+    read_seasons(folder, fresh);
+    read_levels(folder, fresh);
+    check_seasons_cover_levels(folder, fresh);
+    read_palette(folder, fresh);
+    read_textures(folder, fresh);
+    read_rims(folder, fresh);
+    read_shop(folder, fresh);
+  } catch (const ContentFault& fault) {
+    error = fault.message;
+    return false;
+  }
+  out = std::move(fresh);
+  return true;
+}
+
+const GameContent& game_content() {
+  static GameContent content;
+  static std::filesystem::path loaded_from;
+  static bool loaded = false;
+  const std::filesystem::path folder = content_folder();
+  if (loaded && folder == loaded_from) return content;
+  std::string error;
+  if (!load_content(folder, content, error)) {
+    log_error("broken content: %s", error.c_str());
+    std::exit(kBrokenContentExitCode);
+  }
+  loaded = true;
+  loaded_from = folder;
+  log_info("content loaded from %s: %zu cars, %zu levels", folder.c_str(), content.cars.size(),
+           content.levels.size());
+  return content;
+}
+
+}  // namespace bl
