@@ -1,0 +1,9 @@
+#include "level/look.h"
+
+#include "platform/core/engine.h"
+
+namespace bl {
+
+void look::start() { Target = engine().find_with_tag("Player"); }
+
+}  // namespace bl
