@@ -1,0 +1,333 @@
+#include "platform/analytics/analytics.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "platform/core/log.h"
+
+// Sections:
+//   status names
+//   records: to_record, from_record
+//   small file helpers
+//   Analytics: settings, reading the outbox, appending, events
+
+namespace bl {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// ------------------------------------------------------------------------------------------------
+// status names
+// ------------------------------------------------------------------------------------------------
+
+const char* status_name(ProgressionStatus status) {
+  switch (status) {
+    case ProgressionStatus::Start: return "Start";
+    case ProgressionStatus::Complete: return "Complete";
+    case ProgressionStatus::Fail: return "Fail";
+  }
+  return "?";
+}
+
+std::optional<ProgressionStatus> status_from_name(std::string_view name) {
+  if (name == "Start") return ProgressionStatus::Start;
+  if (name == "Complete") return ProgressionStatus::Complete;
+  if (name == "Fail") return ProgressionStatus::Fail;
+  return std::nullopt;
+}
+
+// ------------------------------------------------------------------------------------------------
+// records
+// ------------------------------------------------------------------------------------------------
+
+std::string to_record(const AnalyticsEvent& event) {
+  json j = json::object();
+  j["status"] = status_name(event.status);
+  j["progression"] = event.progression;
+  if (event.score) j["score"] = *event.score;
+  j["timestamp"] = event.timestamp;
+  j["session"] = event.session;
+  j["sequence"] = event.sequence;
+  // Replace, never throw: a progression text with broken UTF-8 must not cost the event.
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool from_record(std::string_view line, AnalyticsEvent& out) {
+  const json j = json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
+  if (!j.is_object()) return false;
+  const auto field = [&](const char* name) -> const json* {
+    auto it = j.find(name);
+    return it == j.end() ? nullptr : &*it;
+  };
+  const json* status = field("status");
+  const json* progression = field("progression");
+  const json* score = field("score");
+  const json* timestamp = field("timestamp");
+  const json* session = field("session");
+  const json* sequence = field("sequence");
+  if (!status || !status->is_string() || !progression || !progression->is_string()) return false;
+  if (!timestamp || !timestamp->is_string() || !session || !session->is_string()) return false;
+  if (!sequence || !sequence->is_number_unsigned()) return false;
+  const auto parsed_status = status_from_name(status->get_ref<const std::string&>());
+  if (!parsed_status) return false;
+  AnalyticsEvent e;
+  if (score) {
+    if (!score->is_number_integer()) return false;
+    const auto v = score->get<long long>();
+    if (v < INT_MIN || v > INT_MAX) return false;
+    e.score = int(v);
+  }
+  e.status = *parsed_status;
+  e.progression = progression->get<std::string>();
+  e.timestamp = timestamp->get<std::string>();
+  e.session = session->get<std::string>();
+  e.sequence = sequence->get<std::uint64_t>();
+  out = std::move(e);
+  return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// small file helpers
+// ------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string new_session_id() {
+  std::random_device device;
+  std::string out;
+  char buf[9];
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(buf, sizeof buf, "%08x", unsigned(device()));
+    out += buf;
+  }
+  return out;
+}
+
+std::string utc_timestamp_now() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm utc{};
+  gmtime_r(&ts.tv_sec, &utc);
+  char buf[40];
+  const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(buf + n, sizeof buf - n, ".%03ldZ", ts.tv_nsec / 1000000);
+  return buf;
+}
+
+// Writes all of `data`, retrying short writes and interruptions.
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= std::size_t(n);
+  }
+  return true;
+}
+
+// A new file's directory entry must reach the disk as well, or the file may vanish in a power cut.
+void sync_folder(const fs::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
+
+// Plain reads: a stream would throw on a folder in the file's place, and errno must tell why.
+bool read_whole_file(const fs::path& file, std::string& out) {
+  out.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buf[16384];
+  while (true) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+const char* env_or_null(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+// Analytics
+// ------------------------------------------------------------------------------------------------
+
+Analytics::Analytics(fs::path data_folder) : session_(new_session_id()) {
+  load_settings(data_folder);
+  if (data_folder.empty()) return;
+  std::error_code ec;
+  fs::create_directories(data_folder, ec);
+  outbox_ = data_folder / kOutboxName;
+  load_outbox();
+  open_outbox();
+}
+
+Analytics::~Analytics() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Analytics::load_settings(const fs::path& data_folder) {
+  const char* key_env = env_or_null("BAYLINE_ANALYTICS_KEY");
+  const char* secret_env = env_or_null("BAYLINE_ANALYTICS_SECRET");
+  if (key_env) game_key_ = key_env;
+  if (secret_env) secret_key_ = secret_env;
+  const char* key_from = key_env ? "environment" : nullptr;
+  const char* secret_from = secret_env ? "environment" : nullptr;
+
+  const fs::path file = data_folder.empty() ? fs::path() : data_folder / kSettingsName;
+  std::error_code ec;
+  if ((!key_env || !secret_env) && !file.empty() && fs::exists(file, ec)) {
+    std::string text;
+    // careful: never log the parser's message, it quotes the text it stopped at (maybe the secret)
+    const json j = read_whole_file(file, text) ? json::parse(text, nullptr, false) : json();
+    if (!j.is_object()) {
+      log_warn("analytics: settings file %s is not a JSON object; ignoring it", file.c_str());
+    } else {
+      auto key = j.find("game_key");
+      auto secret = j.find("secret_key");
+      if (!key_env && key != j.end() && key->is_string() && !key->get_ref<const std::string&>().empty()) {
+        game_key_ = key->get<std::string>();
+        key_from = "settings file";
+      }
+      if (!secret_env && secret != j.end() && secret->is_string() &&
+          !secret->get_ref<const std::string&>().empty()) {
+        secret_key_ = secret->get<std::string>();
+        secret_from = "settings file";
+      }
+    }
+  }
+  log_info("analytics: game key %s, secret key %s", key_from ? key_from : "not set",
+           secret_from ? secret_from : "not set");
+}
+
+void Analytics::load_outbox() {
+  std::error_code ec;
+  if (!fs::exists(outbox_, ec)) return;
+  std::string text;
+  if (!read_whole_file(outbox_, text)) {
+    log_error("analytics: cannot read %s (%s); earlier events are not shown", outbox_.c_str(), std::strerror(errno));
+    return;
+  }
+  std::size_t pos = 0;
+  int line_number = 0;
+  bool torn_tail = false;
+  while (pos < text.size()) {
+    ++line_number;
+    const std::size_t end = text.find('\n', pos);
+    const bool complete = end != std::string::npos;
+    const std::string_view line(text.data() + pos, (complete ? end : text.size()) - pos);
+    pos = complete ? end + 1 : text.size();
+    if (line.empty()) continue;
+    AnalyticsEvent e;
+    if (from_record(line, e)) {
+      if (e.sequence >= next_sequence_) next_sequence_ = e.sequence + 1;
+      events_.push_back(std::move(e));
+    } else if (!complete) {
+      log_warn("analytics: the last line of %s was cut short (line %d, %zu bytes); skipped and kept in the file",
+               outbox_.c_str(), line_number, line.size());
+    } else {
+      log_warn("analytics: line %d of %s is not an event record; skipped and kept in the file", line_number,
+               outbox_.c_str());
+    }
+    if (!complete) torn_tail = true;
+  }
+  if (!torn_tail) return;
+  // Close the cut line so that the next record starts on a line of its own.
+  if (open_outbox() && !append_line("")) log_error("analytics: cannot close the cut line of %s", outbox_.c_str());
+}
+
+bool Analytics::open_outbox() {
+  if (fd_ >= 0) return true;
+  if (outbox_.empty() || open_failed_) return false;
+  std::error_code ec;
+  const bool is_new = !fs::exists(outbox_, ec);
+  fd_ = ::open(outbox_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    open_failed_ = true;
+    log_error("analytics: cannot open %s for writing (%s); events will be refused", outbox_.c_str(),
+              std::strerror(errno));
+    return false;
+  }
+  if (is_new) sync_folder(outbox_.parent_path());
+  return true;
+}
+
+// Appends `line` and a newline and waits for the disk. On failure the file is cut back to where it
+// was, so a half-written record never glues itself to the next one.
+bool Analytics::append_line(const std::string& line) {
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) return false;
+  std::string bytes = line;
+  bytes += '\n';
+  if (write_all(fd_, bytes.data(), bytes.size()) && ::fsync(fd_) == 0) return true;
+  const int err = errno;
+  if (::ftruncate(fd_, st.st_size) != 0) {
+    log_error("analytics: cannot cut %s back after a failed write (%s)", outbox_.c_str(), std::strerror(errno));
+  }
+  errno = err;
+  return false;
+}
+
+void Analytics::initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  log_info("analytics: started, session %s, %zu earlier event(s) in the outbox", session_.c_str(), events_.size());
+}
+
+bool Analytics::progression(ProgressionStatus status, std::string_view progression, std::optional<int> score) {
+  if (!initialized_) {
+    log_error("analytics: event %s '%.*s' refused: the service is not initialized yet (GameInitialize must start first)",
+              status_name(status), int(progression.size()), progression.data());
+    return false;
+  }
+  AnalyticsEvent e;
+  e.status = status;
+  e.progression.assign(progression);
+  e.score = score;
+  e.timestamp = utc_timestamp_now();
+  e.session = session_;
+  e.sequence = next_sequence_;
+  if (!outbox_.empty()) {
+    if (!open_outbox()) {
+      log_error("analytics: event %s '%.*s' not recorded: the outbox cannot be opened", status_name(status),
+                int(progression.size()), progression.data());
+      return false;
+    }
+    if (!append_line(to_record(e))) {
+      log_error("analytics: event %s '%.*s' not recorded: writing %s failed (%s)", status_name(status),
+                int(progression.size()), progression.data(), outbox_.c_str(), std::strerror(errno));
+      return false;
+    }
+  }
+  ++next_sequence_;
+  events_.push_back(std::move(e));
+  return true;
+}
+
+}  // namespace bl

@@ -1,0 +1,100 @@
+// The analytics service: progression events (a level started, failed or completed).
+//
+// The game starts the service once (its `GameInitialize` calls initialize()); an event sent before
+// that is refused with an error line, because it means the start-up order of the scenes is wrong.
+//
+// Every event is appended to an outbox in the data folder, "analytics-outbox.jsonl", one JSON
+// object per line:
+//   {"status":"Start","progression":"LevelStart","score":3,
+//    "timestamp":"2024-05-01T12:00:00.123Z","session":"<32 hex digits>","sequence":7}
+// "score" is absent when the event has none. The line is written and fsync'ed before progression()
+// returns, so an event the game has sent survives a crash or a kill. The sequence number counts on
+// across runs (the next number after the highest one in the outbox); the session id is new each run.
+//
+// At construction the existing outbox is read back, so events() holds the events of earlier runs
+// too. A last line cut short by a crash (no newline, not a whole record) is skipped with a log line
+// and closed with a newline so the next record starts on a line of its own; a line that is not a
+// record is skipped the same way. Nothing in the outbox is ever deleted or rewritten.
+//
+// Settings: the game key and the secret key come from the environment (BAYLINE_ANALYTICS_KEY,
+// BAYLINE_ANALYTICS_SECRET) or, for each one not set there, from "analytics-settings.json" in the
+// data folder ({"game_key": "...", "secret_key": "..."}). The secret is held in memory for the
+// delivery step only; it is never logged and never written anywhere. Delivery to a remote
+// collector is not built yet: nothing here uses the network.
+//
+// Main thread only.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bl {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+
+const char* status_name(ProgressionStatus status);
+// "Start", "Complete" or "Fail"; nullopt for anything else.
+std::optional<ProgressionStatus> status_from_name(std::string_view name);
+
+struct AnalyticsEvent {
+  ProgressionStatus status = ProgressionStatus::Start;
+  std::string progression;
+  std::optional<int> score;
+  std::string timestamp;  // ISO-8601 UTC with milliseconds
+  std::string session;    // 32 lowercase hex digits
+  std::uint64_t sequence = 0;
+};
+
+// The outbox line of an event (no newline), and back; from_record is false for anything that is
+// not a whole, well-formed record.
+std::string to_record(const AnalyticsEvent& event);
+bool from_record(std::string_view line, AnalyticsEvent& out);
+
+class Analytics {
+ public:
+  static constexpr const char* kOutboxName = "analytics-outbox.jsonl";
+  static constexpr const char* kSettingsName = "analytics-settings.json";
+
+  // Reads the outbox in `data_folder` (created when missing) and the settings. An empty folder
+  // path keeps events in memory only, for tests of other components.
+  explicit Analytics(std::filesystem::path data_folder);
+  ~Analytics();
+  Analytics(const Analytics&) = delete;
+  Analytics& operator=(const Analytics&) = delete;
+
+  void initialize();
+  bool initialized() const { return initialized_; }
+
+  // Records one progression event. False when it was refused (not initialized) or could not be
+  // made durable (the outbox could not be written: logged, and the event is not recorded).
+  bool progression(ProgressionStatus status, std::string_view progression, std::optional<int> score = {});
+
+  // Every event in the outbox, earlier runs first, then this run's in the order sent.
+  const std::vector<AnalyticsEvent>& events() const { return events_; }
+  const std::string& session_id() const { return session_; }
+  const std::filesystem::path& outbox_file() const { return outbox_; }
+
+  const std::string& game_key() const { return game_key_; }
+  bool has_secret_key() const { return !secret_key_.empty(); }
+
+ private:
+  void load_settings(const std::filesystem::path& data_folder);
+  void load_outbox();
+  bool open_outbox();
+  bool append_line(const std::string& line);
+
+  std::filesystem::path outbox_;  // empty: memory only
+  int fd_ = -1;
+  bool open_failed_ = false;
+  bool initialized_ = false;
+  std::string session_;
+  std::uint64_t next_sequence_ = 1;
+  std::vector<AnalyticsEvent> events_;
+  std::string game_key_;
+  std::string secret_key_;  // never logged, never written
+};
+
+}  // namespace bl

@@ -1,0 +1,254 @@
+// The analytics outbox: durable, well-formed, readable after a crash, and refusing early events.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/analytics.h"
+#include "platform/core/log.h"
+
+namespace bl {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "bayline-analytics-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void append_file(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::app) << bytes;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    out.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  return out;
+}
+
+class AnalyticsTest : public ::testing::Test {
+ protected:
+  AnalyticsTest() {
+    log_set_quiet(true);
+    log_open_file(folder.path() / "test.log");
+  }
+  ~AnalyticsTest() override {
+    log_close_file();
+    log_set_quiet(false);
+  }
+  fs::path outbox() const { return folder.path() / Analytics::kOutboxName; }
+  std::string log_text() const { return read_file(folder.path() / "test.log"); }
+
+  TempFolder folder;
+};
+
+// The three events the game sends, in a first run.
+void send_a_level(Analytics& a) {
+  a.initialize();
+  ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 4));
+  ASSERT_TRUE(a.progression(ProgressionStatus::Fail, "LevelFail"));
+  ASSERT_TRUE(a.progression(ProgressionStatus::Complete, "CareerLevelComplete", 4));
+}
+
+TEST_F(AnalyticsTest, EventsSurviveAReopenAndTheSequenceCountsOn) {
+  std::string first_session;
+  {
+    Analytics a(folder.path());
+    send_a_level(a);
+    first_session = a.session_id();
+  }
+  Analytics b(folder.path());
+  ASSERT_EQ(b.events().size(), 3u);
+  EXPECT_EQ(b.events()[0].status, ProgressionStatus::Start);
+  EXPECT_EQ(b.events()[0].progression, "LevelStart");
+  EXPECT_EQ(b.events()[0].score, 4);
+  EXPECT_EQ(b.events()[1].status, ProgressionStatus::Fail);
+  EXPECT_FALSE(b.events()[1].score.has_value());
+  EXPECT_EQ(b.events()[2].progression, "CareerLevelComplete");
+  EXPECT_EQ(b.events()[2].session, first_session);
+  EXPECT_NE(b.session_id(), first_session) << "each run is a new session";
+
+  b.initialize();
+  ASSERT_TRUE(b.progression(ProgressionStatus::Start, "LevelStart", 5));
+  EXPECT_EQ(b.events().back().sequence, 4u);
+  EXPECT_EQ(b.events().back().session, b.session_id());
+}
+
+TEST_F(AnalyticsTest, EveryLineOfTheOutboxIsAWellFormedRecord) {
+  {
+    Analytics a(folder.path());
+    send_a_level(a);
+    ASSERT_TRUE(a.progression(ProgressionStatus::Start, "Level \"quoted\" \\ and \xc3\xa9", -7));
+  }
+  const std::string text = read_file(outbox());
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  const std::regex iso_utc(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z)");
+  const std::regex session(R"([0-9a-f]{32})");
+  const std::set<std::string> fields = {"status", "progression", "score", "timestamp", "session", "sequence"};
+  std::uint64_t sequence = 0;
+  const auto lines = lines_of(text);
+  ASSERT_EQ(lines.size(), 4u);
+  for (const std::string& line : lines) {
+    const json j = json::parse(line, nullptr, false);
+    ASSERT_TRUE(j.is_object()) << line;
+    for (const auto& [key, value] : j.items()) EXPECT_TRUE(fields.count(key)) << "unexpected field " << key;
+    EXPECT_TRUE(j["status"] == "Start" || j["status"] == "Fail" || j["status"] == "Complete") << line;
+    EXPECT_TRUE(j["progression"].is_string()) << line;
+    EXPECT_TRUE(std::regex_match(j["timestamp"].get<std::string>(), iso_utc)) << line;
+    EXPECT_TRUE(std::regex_match(j["session"].get<std::string>(), session)) << line;
+    EXPECT_EQ(j["sequence"].get<std::uint64_t>(), ++sequence) << line;
+    if (j["status"] == "Fail")
+      EXPECT_FALSE(j.contains("score")) << "an event without a score writes none: " << line;
+    else
+      EXPECT_TRUE(j["score"].is_number_integer()) << line;
+  }
+  EXPECT_EQ(json::parse(lines[3])["progression"], "Level \"quoted\" \\ and \xc3\xa9");
+  EXPECT_EQ(json::parse(lines[3])["score"], -7);
+}
+
+TEST_F(AnalyticsTest, ATornLastLineIsSkippedKeptAndNeverGluedToTheNextRecord) {
+  {
+    Analytics a(folder.path());
+    send_a_level(a);
+  }
+  const std::string torn = R"({"status":"Start","progression":"LevelSt)";
+  append_file(outbox(), torn);
+
+  {
+    Analytics b(folder.path());
+    EXPECT_EQ(b.events().size(), 3u);
+    EXPECT_NE(log_text().find("was cut short (line 4"), std::string::npos) << log_text();
+    b.initialize();
+    ASSERT_TRUE(b.progression(ProgressionStatus::Start, "LevelStart", 9));
+  }
+  const std::string text = read_file(outbox());
+  EXPECT_NE(text.find(torn + "\n"), std::string::npos) << "the cut line is kept, on a line of its own";
+
+  Analytics c(folder.path());
+  ASSERT_EQ(c.events().size(), 4u) << "the record after the cut line reads back whole";
+  EXPECT_EQ(c.events().back().score, 9);
+  EXPECT_EQ(c.events().back().sequence, 4u);
+}
+
+TEST_F(AnalyticsTest, LinesThatAreNotRecordsAreSkippedAndTheRestRead) {
+  {
+    Analytics a(folder.path());
+    a.initialize();
+    ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+  }
+  const char* bad[] = {
+      "not json at all",
+      "[1, 2, 3]",
+      R"({"status":"Begin","progression":"LevelStart","timestamp":"t","session":"s","sequence":2})",
+      R"({"status":"Start","progression":"LevelStart","score":"high","timestamp":"t","session":"s","sequence":2})",
+      R"({"status":"Start","progression":"LevelStart","score":99999999999,"timestamp":"t","session":"s","sequence":2})",
+      R"({"status":"Start","progression":"LevelStart","timestamp":"t","session":"s"})",
+      R"({"status":"Start","progression":"LevelStart","timestamp":"t","session":"s","sequence":-1})",
+  };
+  for (const char* line : bad) append_file(outbox(), std::string(line) + "\n");
+  append_file(outbox(), R"({"status":"Fail","progression":"LevelFail","timestamp":"t","session":"s","sequence":30})"
+                        "\n");
+  const std::string before = read_file(outbox());
+
+  Analytics b(folder.path());
+  ASSERT_EQ(b.events().size(), 2u);
+  EXPECT_EQ(b.events()[1].progression, "LevelFail");
+  for (int line = 2; line <= 8; ++line)
+    EXPECT_NE(log_text().find("line " + std::to_string(line) + " of"), std::string::npos) << "line " << line;
+  EXPECT_EQ(read_file(outbox()), before) << "reading never rewrites the outbox";
+  b.initialize();
+  ASSERT_TRUE(b.progression(ProgressionStatus::Start, "LevelStart", 2));
+  EXPECT_EQ(b.events().back().sequence, 31u) << "numbers go on after the highest one";
+}
+
+TEST_F(AnalyticsTest, EventsBeforeInitializeAreRefusedWithALogLine) {
+  Analytics a(folder.path());
+  EXPECT_FALSE(a.initialized());
+  EXPECT_FALSE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+  EXPECT_NE(log_text().find("event Start 'LevelStart' refused: the service is not initialized"), std::string::npos)
+      << log_text();
+  EXPECT_TRUE(a.events().empty());
+  EXPECT_EQ(read_file(outbox()), "");
+
+  a.initialize();
+  EXPECT_TRUE(a.initialized());
+  EXPECT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+  EXPECT_EQ(a.events().size(), 1u);
+  EXPECT_EQ(a.events()[0].sequence, 1u);
+}
+
+TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenRefusesEventsAndSaysSo) {
+  fs::create_directories(outbox());  // a folder where the file should be
+  Analytics a(folder.path());
+  a.initialize();
+  EXPECT_FALSE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+  EXPECT_TRUE(a.events().empty()) << "an event that is not on disk is not reported as sent";
+  EXPECT_NE(log_text().find("not recorded: the outbox cannot be opened"), std::string::npos) << log_text();
+}
+
+// Keys come from the environment or the settings file; the secret never reaches the log or a file.
+TEST_F(AnalyticsTest, KeysAreReadButTheSecretIsNeverWrittenAnywhere) {
+  const std::string secret = "s3cr3t-do-not-print";
+  std::ofstream(folder.path() / Analytics::kSettingsName)
+      << R"({"game_key": "file-key", "secret_key": ")" << secret << R"("})";
+  unsetenv("BAYLINE_ANALYTICS_KEY");
+  unsetenv("BAYLINE_ANALYTICS_SECRET");
+  {
+    Analytics a(folder.path());
+    EXPECT_EQ(a.game_key(), "file-key");
+    EXPECT_TRUE(a.has_secret_key());
+    send_a_level(a);
+  }
+  setenv("BAYLINE_ANALYTICS_KEY", "env-key", 1);
+  {
+    Analytics b(folder.path());
+    EXPECT_EQ(b.game_key(), "env-key") << "the environment wins";
+    EXPECT_TRUE(b.has_secret_key()) << "the secret still comes from the file";
+  }
+  unsetenv("BAYLINE_ANALYTICS_KEY");
+  // A broken settings file: the parser would quote the text around the error; that must not leak.
+  std::ofstream(folder.path() / Analytics::kSettingsName) << R"({"secret_key": ")" << secret << R"(" oops})";
+  {
+    Analytics c(folder.path());
+    EXPECT_FALSE(c.has_secret_key());
+  }
+  EXPECT_NE(log_text().find("is not a JSON object; ignoring it"), std::string::npos);
+  EXPECT_EQ(log_text().find(secret), std::string::npos) << log_text();
+  EXPECT_EQ(read_file(outbox()).find(secret), std::string::npos);
+}
+
+}  // namespace
+}  // namespace bl
