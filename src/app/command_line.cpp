@@ -1,0 +1,127 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace bl {
+
+namespace {
+
+constexpr int kMaxFps = 10000;
+
+template <class T>
+bool parse_whole_number(std::string_view text, T& out) {
+  if (text.empty() || text.front() == '+') return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string usage_text() {
+  return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
+         "       bayline --help\n"
+         "\n"
+         "  --headless       run the game with no window, at a fixed frame time\n"
+         "  --data-dir DIR   keep saved progress, the log and analytics in DIR\n"
+         "                   (default: $BAYLINE_DATA_DIR, else the user's data folder)\n"
+         "  --fps N          frames per second of game time, 1 to 10000 (default 60)\n"
+         "  --seed N         seed of the game's random numbers (default: a fresh one, logged)\n"
+         "  --script FILE    run the script in FILE, or on standard input for '-'\n"
+         "  --list           boot into the last scene of the build order and print its tree\n"
+         "  --frames N       with neither --script nor --list: stop after N frames (default: run\n"
+         "                   until the game quits); with --list: boot for at most N frames\n"
+         "\n"
+         "exit status: 0 done, 1 a script or run failed, 2 a bad command line\n";
+}
+
+bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std::string& error) {
+  out = {};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::string_view flag = arg;
+    std::optional<std::string_view> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      flag = arg.substr(0, eq);
+      inline_value = arg.substr(eq + 1);
+    }
+    // The value of a flag that takes one: after '=' or the next word.
+    const auto value = [&](std::string_view& v) -> bool {
+      if (inline_value) {
+        v = *inline_value;
+      } else if (i + 1 < argc) {
+        v = argv[++i];
+      } else {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      if (v.empty()) {
+        error = std::string(flag) + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    const auto no_value = [&]() -> bool {
+      if (!inline_value) return true;
+      error = std::string(flag) + " takes no value";
+      return false;
+    };
+
+    std::string_view v;
+    if (flag == "--help" || flag == "-h") {
+      if (!no_value()) return false;
+      out.help = true;
+    } else if (flag == "--headless") {
+      if (!no_value()) return false;
+      out.headless = true;
+    } else if (flag == "--list") {
+      if (!no_value()) return false;
+      out.list = true;
+    } else if (flag == "--data-dir") {
+      if (!value(v)) return false;
+      out.data_dir = std::filesystem::path(v);
+    } else if (flag == "--script") {
+      if (!value(v)) return false;
+      out.script = std::string(v);
+    } else if (flag == "--fps") {
+      if (!value(v)) return false;
+      int fps = 0;
+      if (!parse_whole_number(v, fps) || fps <= 0 || fps > kMaxFps) {
+        error = "--fps expects a whole number from 1 to " + std::to_string(kMaxFps) + ", got '" + std::string(v) + "'";
+        return false;
+      }
+      out.fps = fps;
+    } else if (flag == "--seed") {
+      if (!value(v)) return false;
+      std::uint64_t seed = 0;
+      if (!parse_whole_number(v, seed)) {
+        error = "--seed expects a whole number from 0 to 18446744073709551615, got '" + std::string(v) + "'";
+        return false;
+      }
+      out.seed = seed;
+    } else if (flag == "--frames") {
+      if (!value(v)) return false;
+      long long frames = 0;
+      if (!parse_whole_number(v, frames) || frames < 0) {
+        error = "--frames expects a whole number of 0 or more, got '" + std::string(v) + "'";
+        return false;
+      }
+      out.frames = frames;
+    } else {
+      error = "unknown argument '" + std::string(arg) + "'";
+      return false;
+    }
+  }
+  if (out.help) return true;
+  if (out.list && out.script) {
+    error = "--list and --script do not go together (a script can say `list`)";
+    return false;
+  }
+  if (out.frames && out.script) {
+    error = "--frames does not go with --script (the script says how many frames to run)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bl

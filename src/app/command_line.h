@@ -1,0 +1,33 @@
+// The `bayline` command line.
+//
+//   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]
+//   bayline --help
+//
+// Each flag takes its value as the next word or after '=' (--fps=30). A flag given twice keeps the
+// last value.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bl {
+
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  bool list = false;
+  std::optional<std::filesystem::path> data_dir;
+  int fps = 60;
+  std::optional<std::uint64_t> seed;  // none: a fresh seed, logged so the run can be repeated
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<long long> frames;    // none: run until the game quits
+};
+
+// False, with `error` set to one line naming the flag and what was wrong, for a bad command line.
+bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std::string& error);
+
+// The usage text, several lines, ending in a newline.
+std::string usage_text();
+
+}  // namespace bl

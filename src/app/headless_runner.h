@@ -1,0 +1,30 @@
+// The headless runner: the game's scenes with no window, at a fixed frame time of 1 / fps seconds,
+// from scene 0 of the build order. One of three runs:
+//   --script FILE|-  the script drives the game (app/script_runner.h)
+//   --list           boot until the last scene of the build order has loaded and run its first
+//                    frame (at most --frames N frames, by default 60 s of game time), then print
+//                    the scene tree on standard output
+//   neither          run until the game quits, --frames N frames pass, or SIGINT / SIGTERM
+// Standard output carries only what a script prints (dump, list) or the --list tree; the log and
+// every error go to standard error.
+#pragma once
+#include <iosfwd>
+#include <optional>
+
+#include "app/command_line.h"
+
+namespace bl {
+
+class GameRuntime;
+
+enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+// The whole run for a parsed command line with --headless; returns the exit code.
+int run_headless(const CommandLine& line);
+
+// The three runs on a started runtime, for tests.
+int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err);
+int run_list(GameRuntime& runtime, std::optional<long long> max_frames, std::ostream& out, std::ostream& err);
+int run_frames(GameRuntime& runtime, std::optional<long long> frames);
+
+}  // namespace bl

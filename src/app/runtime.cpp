@@ -1,0 +1,103 @@
+#include "app/runtime.h"
+
+#include <SDL2/SDL_error.h>
+#include <SDL2/SDL_filesystem.h>
+#include <SDL2/SDL_stdinc.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "app/game_setup.h"
+#include "platform/core/log.h"
+
+namespace bl {
+namespace fs = std::filesystem;
+
+// ------------------------------------------------------------------------------------------------
+// resolve_data_folder
+// ------------------------------------------------------------------------------------------------
+
+bool resolve_data_folder(const std::optional<fs::path>& flag, fs::path& out, std::string& error) {
+  fs::path folder;
+  const char* env = std::getenv("BAYLINE_DATA_DIR");
+  if (flag) {
+    folder = *flag;
+  } else if (env && *env) {
+    folder = env;
+  } else {
+    // SDL needs no display for this; it makes the folder too.
+    char* pref = SDL_GetPrefPath("Bayline", "Bayline");
+    if (!pref) {
+      error = std::string("no per-user data folder is available (") + SDL_GetError() +
+              "); pass --data-dir DIR or set BAYLINE_DATA_DIR";
+      return false;
+    }
+    folder = pref;
+    SDL_free(pref);
+  }
+  if (folder.empty()) {
+    error = "the data folder path is empty";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) {
+    error = "cannot use data folder '" + folder.string() + "': " +
+            (ec ? ec.message() : std::string("it is not a folder"));
+    return false;
+  }
+  out = fs::absolute(folder, ec);
+  if (ec) out = folder;
+  return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// GameRuntime
+// ------------------------------------------------------------------------------------------------
+
+GameRuntime::LogFile::LogFile(const fs::path& file) { log_open_file(file); }
+GameRuntime::LogFile::~LogFile() { log_close_file(); }
+
+namespace {
+// A runner checks fps, but the runtime is also made by tests: never divide by zero.
+float frame_time_of(int fps) { return fps > 0 ? 1.f / float(fps) : 1.f / 60.f; }
+}  // namespace
+
+GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order)
+    : config_(std::move(config)),
+      frame_time_(frame_time_of(config_.fps)),
+      log_file_(config_.data_folder / kLogName),
+      services_(config_.data_folder) {
+  register_game();
+  prefs_ = PrefStore::open(config_.data_folder / kPrefsName);
+  analytics_ = std::make_unique<Analytics>(config_.data_folder);
+  engine_ = std::make_unique<Engine>(services_);
+  engine_->set_service<PrefStore>(prefs_.get());
+  engine_->set_service<Input>(&input_);
+  engine_->set_service<Analytics>(analytics_.get());
+  engine_->random().seed(config_.seed);
+  engine_->set_build_order(std::move(build_order));
+  // PHYSICS: physics_ = std::make_unique<PhysicsWorld>(*engine_);  (it registers itself)
+  log_info("runtime: data folder %s, %d fps, random seed %llu (--seed repeats a run)",
+           config_.data_folder.c_str(), config_.fps, static_cast<unsigned long long>(config_.seed));
+}
+
+GameRuntime::~GameRuntime() {
+  // The engine first: components may write progress or send events as they are destroyed.
+  engine_.reset();
+  analytics_.reset();
+  prefs_.reset();
+}
+
+bool GameRuntime::start() {
+  if (engine_->build_order().empty()) return false;
+  engine_->load_scene_now(0);
+  return true;
+}
+
+void GameRuntime::step() {
+  engine_->step_frame(frame_time_);
+  input_.end_frame();
+}
+
+}  // namespace bl

@@ -1,0 +1,87 @@
+// Everything one run of the game needs, owned in one place: the data folder, the device services,
+// the log file, saved progress, input, analytics, the engine with those attached, the random seed
+// and the fixed frame time. The headless runner makes one per run; tests make one per case with a
+// small build order of their own.
+//
+// Files in the data folder: "bayline.log" (the device log), "progress.sqlite3" (saved progress),
+// "analytics-outbox.jsonl" (analytics events).
+//
+// Order of destruction matters: the engine goes first, so that every component's on_destroy can
+// still write saved progress or send an event; the log file closes last.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/analytics.h"
+#include "platform/core/app_services.h"
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/prefs/pref_store.h"
+#include "scenes/build_order.h"
+
+namespace bl {
+
+struct RuntimeConfig {
+  std::filesystem::path data_folder;  // must exist (resolve_data_folder makes it)
+  int fps = 60;                       // the fixed frame time is 1 / fps seconds
+  std::uint64_t seed = 1;             // the engine's random numbers
+};
+
+// The data folder of this run: `flag` (--data-dir) when given, else $BAYLINE_DATA_DIR, else the
+// user's per-application folder from SDL. Creates it when missing. False, with `error` set, when
+// there is none or it cannot be made.
+bool resolve_data_folder(const std::optional<std::filesystem::path>& flag, std::filesystem::path& out,
+                         std::string& error);
+
+class GameRuntime {
+ public:
+  static constexpr const char* kLogName = "bayline.log";
+  static constexpr const char* kPrefsName = "progress.sqlite3";
+
+  explicit GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order = game_build_order());
+  ~GameRuntime();
+  GameRuntime(const GameRuntime&) = delete;
+  GameRuntime& operator=(const GameRuntime&) = delete;
+
+  // Loads scene 0 of the build order, outside any frame. False when the order is empty.
+  bool start();
+  // One frame at the fixed frame time, then the input's per-frame edges are cleared.
+  void step();
+  bool quit_requested() const { return services_.quit_requested(); }
+
+  Engine& engine() { return *engine_; }
+  const Engine& engine() const { return *engine_; }
+  HeadlessServices& services() { return services_; }
+  PrefStore& prefs() { return *prefs_; }
+  Input& input() { return input_; }
+  Analytics& analytics() { return *analytics_; }
+  const std::filesystem::path& data_folder() const { return config_.data_folder; }
+  float frame_time() const { return frame_time_; }
+  int fps() const { return config_.fps; }
+  std::uint64_t seed() const { return config_.seed; }
+
+ private:
+  // Opens the log file first and closes it last, around everything else.
+  struct LogFile {
+    explicit LogFile(const std::filesystem::path& file);
+    ~LogFile();
+  };
+
+  RuntimeConfig config_;
+  float frame_time_;
+  LogFile log_file_;
+  HeadlessServices services_;
+  std::unique_ptr<PrefStore> prefs_;
+  Input input_;
+  std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<Engine> engine_;
+  // PHYSICS: the physics world joins here once src/platform/physics/physics_world.h exists:
+  //   std::unique_ptr<PhysicsWorld> physics_;  // made right after the engine: PhysicsWorld(*engine_)
+  // and is released in ~GameRuntime before the engine, as the physics area's header asks.
+};
+
+}  // namespace bl
