@@ -1,13 +1,20 @@
 #include "app/game_setup.h"
 
+#include "flow/flow_operations.h"
+#include "garage/camera_operations.h"
+#include "level/level_camera_operations.h"
+
 namespace bl {
 
 void register_game() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Each area's registration goes here, one call per area, in no particular order: they only fill
-  // tables and install hooks, and nothing runs until the first scene is built.
+  // One call per area, in no particular order: they only fill tables and install hooks, and
+  // nothing runs until the first scene is built.
+  register_flow_operations();
+  register_camera_operations();
+  register_level_camera_operations();
 }
 
 }  // namespace bl
