@@ -40,10 +40,13 @@ bool resolve_data_folder(const std::optional<fs::path>& flag, fs::path& out, std
     return false;
   }
   std::error_code ec;
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+    error = "cannot use data folder '" + folder.string() + "': it is not a folder";
+    return false;
+  }
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
-    error = "cannot use data folder '" + folder.string() + "': " +
-            (ec ? ec.message() : std::string("it is not a folder"));
+    error = "cannot use data folder '" + folder.string() + "': " + (ec ? ec.message() : std::string("not made"));
     return false;
   }
   out = fs::absolute(folder, ec);
