@@ -73,8 +73,8 @@ const std::vector<PlaceListener>& place_listeners() { return registry().place_li
 // ScriptCall
 // ------------------------------------------------------------------------------------------------
 
-ScriptCall::ScriptCall(GameRuntime& rt, std::vector<ScriptWord> args, const std::string& usage, std::ostream& o)
-    : runtime(rt), engine(rt.engine()), out(o), args_(std::move(args)), usage_(usage) {}
+ScriptCall::ScriptCall(GameRuntime& rt, std::vector<ScriptWord> args, std::string usage, std::ostream& o)
+    : runtime(rt), engine(rt.engine()), out(o), args_(std::move(args)), usage_(std::move(usage)) {}
 
 bool ScriptCall::fail(std::string message) {
   error_ = std::move(message);

@@ -38,7 +38,7 @@ struct ScriptWord {
 //   int n; if (!call.int_arg(0, n)) return false;
 class ScriptCall {
  public:
-  ScriptCall(GameRuntime& runtime, std::vector<ScriptWord> args, const std::string& usage, std::ostream& out);
+  ScriptCall(GameRuntime& runtime, std::vector<ScriptWord> args, std::string usage, std::ostream& out);
 
   GameRuntime& runtime;
   Engine& engine;
@@ -64,7 +64,7 @@ class ScriptCall {
 
  private:
   std::vector<ScriptWord> args_;
-  const std::string& usage_;
+  std::string usage_;
   std::string error_;
 };
 

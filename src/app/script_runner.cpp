@@ -41,10 +41,12 @@ bool ScriptRunner::run_line(std::string_view line, int line_number) {
   if (!command && !words[0].quoted) command = find_script_command(words[0].text);
   if (!command) return fail(line, line_number, "unknown command '" + words[0].text + "'");
 
+  // A copy: a handler may register commands, and the table may move while it runs.
+  const ScriptCommand run = *command;
   ScriptCall call(*runtime_, std::vector<ScriptWord>(words.begin() + std::ptrdiff_t(name_words), words.end()),
-                  command->usage, *out_);
+                  run.usage, *out_);
   ++lines_run_;
-  if (!command->handler(call))
+  if (!run.handler(call))
     return fail(line, line_number, call.error().empty() ? std::string("failed") : call.error());
   return true;
 }
