@@ -1,8 +1,12 @@
 #include "scenes/build_order.h"
 
+#include "scenes/boot_scene.h"
+#include "scenes/main_scene.h"
+
 namespace bl {
 
-// Filled in as the scenes are built; an empty order is a runner error, reported there.
-std::vector<SceneDef> game_build_order() { return {}; }
+std::vector<SceneDef> game_build_order() {
+  return {{kBootSceneName, build_boot_scene}, {kMainSceneName, build_main_scene}};
+}
 
 }  // namespace bl

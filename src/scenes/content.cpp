@@ -1,7 +1,6 @@
 // Loading the content folder. Index:
-//   cars.json, seasons.json, palette.json, textures.json, rims.json, shop.json  (this file)
-//   levels.json and its geometry checks                                          (content_levels.cpp)
-//   season helpers and the showroom's season text                                (content_seasons.cpp)
+//   cars.json, palette.json, textures.json, rims.json, shop.json   (this file)
+//   levels.json and its geometry checks                             (content_levels.cpp)
 #include "scenes/content.h"
 
 #include <cstdlib>
@@ -48,36 +47,6 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
     car.body_color = file.hex_color(c["body_color"], f["body_color"]);
     if (c.contains("size")) car.size = file.positive_vec3(c["size"], f["size"]);
     out.cars.push_back(std::move(car));
-  }
-}
-
-// =============================================================================================
-// seasons.json
-// =============================================================================================
-
-void read_seasons(const std::filesystem::path& folder, GameContent& out) {
-  const ContentFile file(folder, "seasons.json");
-  const json& root = file.object(file.root(), Field(""), {"levels_per_season", "seasons"});
-  out.levels_per_season =
-      file.integer(root["levels_per_season"], Field("levels_per_season"), 1, 1000, "a positive integer");
-
-  const Field seasons_f("seasons");
-  const json& seasons = file.array(root["seasons"], seasons_f, 1);
-  const int car_count = int(out.cars.size());
-  const std::string car_rule = "a car index from 0 to " + std::to_string(car_count - 1) + " (cars.json)";
-  for (std::size_t s = 0; s < seasons.size(); ++s) {
-    const Field f = seasons_f[s];
-    const json& season = file.object(seasons[s], f, {"name", "cars"});
-    SeasonDef def;
-    def.name = file.text(season["name"], f["name"]);
-    const json& cars = file.array(season["cars"], f["cars"], 1);
-    std::set<int> seen;
-    for (std::size_t k = 0; k < cars.size(); ++k) {
-      const int car = file.integer(cars[k], f["cars"][k], 0, car_count - 1, car_rule);
-      if (!seen.insert(car).second) file.fail(f["cars"][k], "car " + std::to_string(car) + " is listed twice");
-      def.cars.push_back(car);
-    }
-    out.seasons.push_back(std::move(def));
   }
 }
 
@@ -159,16 +128,6 @@ void read_shop(const std::filesystem::path& folder, GameContent& out) {
   read_price_list(file, root["rim_price"], Field("rim_price"), out.rims.size(), "rim of rims.json", shop.rim_price);
 }
 
-// Every level needs a season: a level past the last one could never be launched.
-void check_seasons_cover_levels(const std::filesystem::path& folder, const GameContent& content) {
-  const long long covered = 1LL * content.levels_per_season * static_cast<long long>(content.seasons.size());
-  if (covered < static_cast<long long>(content.levels.size()))
-    throw ContentFault{(folder / "seasons.json").string() + ": seasons: " + std::to_string(content.seasons.size()) +
-                       " seasons of " + std::to_string(content.levels_per_season) + " levels cover " +
-                       std::to_string(covered) + " levels, but levels.json has " +
-                       std::to_string(content.levels.size())};
-}
-
 }  // namespace
 
 // =============================================================================================
@@ -187,9 +146,7 @@ bool load_content(const std::filesystem::path& folder, GameContent& out, std::st
     if (!std::filesystem::is_directory(folder))
       throw ContentFault{folder.string() + ": the content folder does not exist"};
     read_cars(folder, fresh);
-    read_seasons(folder, fresh);
     read_levels(folder, fresh);
-    check_seasons_cover_levels(folder, fresh);
     read_palette(folder, fresh);
     read_textures(folder, fresh);
     read_rims(folder, fresh);

@@ -1,4 +1,4 @@
-// The game's content: cars, levels, seasons, palette, texture slots, rims and shop prices, read
+// The game's content: cars, levels, palette, texture slots, rims and shop prices, read
 // from the JSON files of the content folder into definition structs and checked once, field by
 // field. A broken file is reported with the file and the field ("…/cars.json: cars[3].price: must
 // be a non-negative integer"); the scene builders treat that as fatal (see game_content()).
@@ -8,7 +8,6 @@
 //   levels.json    levels: name, stage_time, start {pos, yaw}, camera {pos, look_at},
 //                  lot {pos, size [w, l]}, bay {pos, yaw, size [w, l]}, obstacles [{kind, pos, size,
 //                  yaw, ignore}]
-//   seasons.json   levels_per_season and seasons [{name, cars}]: the cars each season admits
 //   palette.json   colors [{name, rgb}]: body paint and neon
 //   textures.json  slots [{name, group}]: at least 19, slot 18 is the player's picture
 //   rims.json      rims [{name, spokes}]
@@ -18,6 +17,9 @@
 // Units and axes: metres, y up, z forward; a yaw is degrees about up, positive clockwise seen
 // from above (yaw 90 faces +x). A box's pos is its centre; a bay's or the start's pos is on the
 // ground. Unknown fields are refused, so a misspelt optional field cannot pass unnoticed.
+//
+// Which cars each season admits is the launch's own rule (CanvasManager::season_admits), not
+// content: the showroom and the season panels read it from there, so they cannot disagree.
 #pragma once
 #include <filesystem>
 #include <string>
@@ -72,11 +74,6 @@ struct LevelDef {
   std::vector<BoxDef> obstacles;
 };
 
-struct SeasonDef {
-  std::string name;
-  std::vector<int> cars;  // admitted showroom car indices
-};
-
 struct NamedColor {
   std::string name;
   Color color;
@@ -104,8 +101,6 @@ struct GameContent {
   std::vector<std::string> car_classes;
   std::vector<CarDef> cars;
   std::vector<LevelDef> levels;
-  int levels_per_season = 10;
-  std::vector<SeasonDef> seasons;
   std::vector<NamedColor> palette;
   std::vector<TextureSlot> textures;
   std::vector<RimDef> rims;
@@ -123,15 +118,5 @@ bool load_content(const std::filesystem::path& folder, GameContent& out, std::st
 // changes). Broken content is fatal: the message is logged and the process exits with
 // kBrokenContentExitCode, since no scene can be built without it.
 const GameContent& game_content();
-
-// ---- seasons ----
-// Season of a level index (levels_per_season levels each), or -1 past the last season.
-int season_of_level(const GameContent& content, int level);
-bool season_admits(const GameContent& content, int season, int car);
-// The seasons that admit `car`, in order.
-std::vector<int> seasons_of_car(const GameContent& content, int car);
-// What the showroom says about `car`: "Drives in Season 1 (levels 1-10)", "... in every season",
-// or, for a car no season admits, that it can enter no level.
-std::string car_seasons_text(const GameContent& content, int car);
 
 }  // namespace bl

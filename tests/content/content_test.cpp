@@ -81,32 +81,6 @@ TEST(Content, BaysNarrowFromTheFirstLevelsToTheLast) {
   for (int k = 18; k < 27; ++k) EXPECT_LE(c.levels[std::size_t(k)].bay_size.x, 2.6f);
 }
 
-TEST(Content, SeasonLineFollowsTheSeasonTable) {
-  GameContent c;
-  std::string error;
-  ASSERT_TRUE(load_content(BAYLINE_CONTENT_DIR, c, error)) << error;
-  struct Case {
-    int car;
-    std::vector<int> seasons;
-  };
-  const Case cases[] = {{0, {0}}, {2, {0}}, {3, {1}}, {5, {1}}, {6, {2}}, {8, {2}},
-                        {9, {}},  {10, {}}, {11, {}}, {12, {0, 1, 2}}, {14, {0, 1, 2}}};
-  for (const Case& k : cases) {
-    EXPECT_EQ(seasons_of_car(c, k.car), k.seasons) << "car " << k.car;
-    const std::string line = car_seasons_text(c, k.car);
-    if (k.seasons.empty()) EXPECT_NE(line.find("no season"), std::string::npos) << line;
-    else EXPECT_EQ(line.find("no season"), std::string::npos) << line;
-  }
-  EXPECT_EQ(car_seasons_text(c, 0), "Drives in Season 1 (levels 1-10)");
-  EXPECT_EQ(car_seasons_text(c, 6), "Drives in Season 3 (levels 21-27)");
-  EXPECT_EQ(car_seasons_text(c, 13), "Drives in every season (levels 1-27)");
-  EXPECT_EQ(season_of_level(c, -3), 0);
-  EXPECT_EQ(season_of_level(c, 9), 0);
-  EXPECT_EQ(season_of_level(c, 10), 1);
-  EXPECT_EQ(season_of_level(c, 29), 2);
-  EXPECT_EQ(season_of_level(c, 30), -1);
-}
-
 TEST(Content, FootprintOverlapSeesTurnedBoxes) {
   // Two 1 x 1 squares 1.2 apart: clear when straight, overlapping once one turns 45 degrees.
   EXPECT_FALSE(footprints_overlap({0, 0}, {1, 1}, 0, {1.2f, 0}, {1, 1}, 0));
@@ -159,10 +133,6 @@ TEST(Content, BrokenFilesAreRefusedNamingFileAndField) {
        "levels[3].obstacles[1].size[1]: must be greater than 0"},
       {"too many levels", "levels.json", [](json& j) { j["levels"].push_back(j["levels"][0]); },
        "levels: holds 28 levels; the level pages hold 27"},
-      {"seasons do not reach the last levels", "seasons.json", [](json& j) { j["seasons"].erase(2); },
-       "seasons: 2 seasons of 10 levels cover 20 levels, but levels.json has 27"},
-      {"season names a car that does not exist", "seasons.json", [](json& j) { j["seasons"][1]["cars"][0] = 15; },
-       "seasons[1].cars[0]: must be a car index from 0 to 14 (cars.json), not 15"},
       {"picture slot moved", "textures.json", [](json& j) { j["slots"][18]["group"] = "special"; },
        "slots[18].group: slot 18 holds the player's picture"},
       {"too few texture slots", "textures.json", [](json& j) { j["slots"].erase(18); },

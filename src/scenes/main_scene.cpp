@@ -1,0 +1,41 @@
+#include "scenes/main_scene.h"
+
+#include "flow/flow_operations.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_layout.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/scene_operations.h"
+
+namespace bl {
+
+void build_main_scene(Engine& engine) {
+  // The buttons bind to these by name; a missing entry would stop the build.
+  register_flow_operations();
+  register_scene_operations();
+
+  const GameContent& content = game_content();
+  Object& canvas = engine.create("Canvas");
+  canvas.add<Canvas>();
+  canvas.add<RectLayout>().size = {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+  CanvasManager& cm = canvas.add<CanvasManager>();
+  MainScene scene{engine, content, season_table(content), canvas, cm};
+
+  // UI, back to front.
+  build_top_bar_and_main_panel(scene);
+  build_garage_panel(scene);
+  build_mode_panel(scene);
+  build_level_pages(scene);
+  build_season_car_panels(scene);
+  build_level_hud(scene);
+  build_end_panels(scene);
+  build_back_button_and_transitions(scene);
+  set_cross_promo_template(scene);
+
+  // The world.
+  build_showroom_world(scene);
+  build_showroom_camera(scene);
+  build_level_world(scene);
+  build_level_camera(scene);
+}
+
+}  // namespace bl

@@ -1,0 +1,44 @@
+// The main scene: the menus, the showroom and every level, built from the content folder.
+//
+// Scene objects are named after the CanvasManager field that holds them, so paths read like the
+// code. The roots, in build order:
+//
+//   Canvas                          Canvas, CanvasManager (the controller lives on the canvas root)
+//     TopBar/CoinText               TopBar, CoinText
+//     MainPanel/PlayBtn, ExitBtn, MoreGamesBtn
+//     GaragePanel                   the showroom's UI
+//       ClassTabs/ClassTab{k}/ClassMarker        ClassesObject[k]; the tab calls OpenClass(k)
+//       PreviousBtn, NextBtn, CarInfo/CarName, CarClass, CarSeasons
+//       CarPriceText, BuyBtn, CustomizeBtn/DriveBtn (calls CarSelect; shows with CustomizeBtn)
+//       CoinsError/CloseBtn
+//     ModePanel/NormalBtn, ImpossibleBtn
+//     LevelPanel, ImpLevelPanel     the level pages, each:
+//       Point                       the strip (tag "Point"), local x 641 at rest on sub-page 1
+//         Page{p}/LevelBtn{k}/Lock  Locks[k] / ImpLocks[k]
+//         SeasonLocks/SeasonLock{s}/Badge{k}      SeasonLocks[s] / ImpSeasonLocks[s]
+//       LeftLevel, RightLevel       the page arrows (tags "LeftLevel", "RightLevel")
+//       ProgressBar/ValueText       pq_ProgressBar / pq_ProgressBar1
+//     SeasonCarSelectPanel/Season{s}/Ok{car}, CloseBtn      SeasonCarSelectPanel[s]
+//     Hud/CameraOrbitCanvas, GearArrow, StarBox/StarBox0, StarBox1, VantorCanvas
+//     LevelCompletePanel, PausePanel                        placeholders, hidden
+//     BackBtn, Transission/Transission{k}
+//   Showroom/Car{n}                 Cars[n] (tag "Player"), with Body, Neon, PlayerCol, PlayerCam
+//   Showroom/Views/View{k}          the showroom camera's viewpoints
+//   CanvasCam                       the showroom camera (Camera, Cam)
+//   LevelCamera                     the level camera (tag "Cam"; Camera and CameraController off)
+//   LoseCentre, LoseTransform       the end-of-level view and the centre it circles
+//   Levels/Level{k}                 Levels[k]: Ground, the obstacles, Bay/Placing, BL, BR, FL, FR, Arrow
+//   LevelPositions/LevelPosition{k} LevelPositions[k]: the car's start pose
+//   StartPos/StartPos{k}            the level camera's start point of level k
+//
+// Broken content stops the build (see game_content()).
+#pragma once
+#include "platform/core/engine.h"
+
+namespace bl {
+
+inline constexpr const char* kMainSceneName = "Main";
+
+void build_main_scene(Engine& engine);
+
+}  // namespace bl

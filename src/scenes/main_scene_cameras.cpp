@@ -1,0 +1,96 @@
+// The two cameras: the showroom camera with its viewpoints, and the level camera, which stays
+// switched off until a level launches, with its per-level start points and end-of-level view.
+#include "garage/cam.h"
+#include "level/camera_controller.h"
+#include "level/face_target.h"
+#include "level/rota.h"
+#include "platform/render/camera.h"
+#include "scenes/main_scene_parts.h"
+
+namespace bl {
+
+namespace {
+
+void look_from(Object& o, const Vec3& from, const Vec3& at) {
+  o.set_position(from);
+  o.set_rotation(look_rotation(at - from));
+}
+
+// Viewpoints around the car on show (showroom-local), by the index the game asks for:
+// 0 title, 1 showroom, 2 customisation overview, 3 wheels and neon, 4 paint and decals.
+struct Viewpoint {
+  Vec3 from, at;
+};
+constexpr Viewpoint kViews[] = {
+    {{6.5f, 2.4f, 7.5f}, {0.f, 0.8f, 0.f}},
+    {{4.2f, 1.6f, 5.4f}, {0.f, 0.6f, 0.f}},
+    {{-5.6f, 2.6f, 4.2f}, {0.f, 0.6f, 0.f}},
+    {{3.8f, 0.55f, 0.6f}, {0.f, 0.35f, 0.f}},
+    {{0.8f, 4.6f, 3.6f}, {0.f, 0.5f, 0.f}},
+};
+
+constexpr float kShowroomGlide = 2.5f;   // per second
+constexpr float kIntroFollowRate = 2.f;  // per second, until the controller settles at 5
+constexpr Vec3 kLoseViewFrom{0.f, 14.f, -24.f};
+
+}  // namespace
+
+// =============================================================================================
+// CanvasCam: the showroom camera, gliding between the viewpoints.
+// =============================================================================================
+void build_showroom_camera(MainScene& s) {
+  Engine& e = s.engine;
+  Object* showroom = e.find_path("Showroom");
+  const Vec3 origin = showroom ? showroom->position() : Vec3(0.f);
+  Object& views = e.create("Views", showroom);
+  std::vector<Object*> points;
+  for (std::size_t k = 0; k < std::size(kViews); ++k) {
+    Object& view = e.create("View" + std::to_string(k), &views);
+    look_from(view, origin + kViews[k].from, origin + kViews[k].at);
+    points.push_back(&view);
+  }
+
+  Object& camera = e.create("CanvasCam");
+  look_from(camera, origin + kViews[0].from, origin + kViews[0].at);
+  camera.add<Camera>().field_of_view = 50.f;
+  Cam& glide = camera.add<Cam>();
+  glide.smoothness = kShowroomGlide;
+  glide.TargetPos = points;
+  glide.Target = points[0];
+  s.cm.CanvasCam = &camera;
+}
+
+// =============================================================================================
+// LevelCamera (tag "Cam"): its view and its controller are switched on by the launch.
+// =============================================================================================
+void build_level_camera(MainScene& s) {
+  Engine& e = s.engine;
+  Object& centre = e.create("LoseCentre");
+  Object& lose = e.create("LoseTransform");
+  look_from(lose, kLoseViewFrom, centre.position());
+  Rota& circle = lose.add<Rota>();
+  circle.target = &centre;
+  circle.set_enabled(false);
+  lose.add<FaceTarget>();  // keeps the circling view on the car
+
+  std::vector<Object*> starts;
+  if (Object* root = e.find_path("StartPos"))
+    for (Object* point : root->children()) starts.push_back(point);
+
+  Object& camera = e.create("LevelCamera");
+  camera.set_tag("Cam");
+  if (!starts.empty()) {
+    camera.set_position(starts[0]->position());
+    camera.set_rotation(starts[0]->rotation());
+  }
+  Camera& view = camera.add<Camera>();
+  view.field_of_view = 60.f;
+  view.set_enabled(false);
+  CameraController& controller = camera.add<CameraController>();
+  controller.StartPos = std::move(starts);
+  controller.smoothTime = kIntroFollowRate;
+  controller.LoseTransform = &lose;
+  controller.set_enabled(false);
+}
+
+}  // namespace bl

@@ -1,0 +1,48 @@
+// What the main scene's area builders share while the scene is being built: the engine, the
+// content, the season table, the canvas root and the controller whose fields they fill. Each area
+// builder makes its part of the tree in drawing order (later siblings draw on top).
+#pragma once
+#include <vector>
+
+#include "flow/canvas_manager.h"
+#include "platform/core/engine.h"
+#include "scenes/content.h"
+#include "scenes/season_table.h"
+
+namespace bl {
+
+struct MainScene {
+  Engine& engine;
+  const GameContent& content;
+  std::vector<SeasonInfo> seasons;
+  Object& canvas;
+  CanvasManager& cm;
+};
+
+// main_scene_menu.cpp
+void build_top_bar_and_main_panel(MainScene& scene);
+void build_mode_panel(MainScene& scene);
+void build_level_hud(MainScene& scene);
+void build_end_panels(MainScene& scene);
+void build_back_button_and_transitions(MainScene& scene);
+void set_cross_promo_template(MainScene& scene);
+
+// main_scene_showroom.cpp
+void build_garage_panel(MainScene& scene);
+void build_showroom_world(MainScene& scene);
+
+// main_scene_cameras.cpp
+void build_showroom_camera(MainScene& scene);
+void build_level_camera(MainScene& scene);
+
+// main_scene_levels.cpp
+void build_level_pages(MainScene& scene);
+void build_season_car_panels(MainScene& scene);
+
+// main_scene_world.cpp
+void build_level_world(MainScene& scene);
+
+// The address the main panel's and the popup's buttons open.
+inline constexpr const char* kMoreGamesUrl = "https://bayline.example/more-games";
+
+}  // namespace bl

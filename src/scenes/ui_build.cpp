@@ -1,0 +1,53 @@
+#include "scenes/ui_build.h"
+
+#include "platform/ui/rect_layout.h"
+
+namespace bl::ui {
+
+Object& node(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size) {
+  Object& o = engine.create(std::move(name), parent);
+  o.set_local_position({pos.x, pos.y, 0.f});
+  o.add<RectLayout>().size = size;
+  return o;
+}
+
+Object& panel(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size, Color color) {
+  Object& o = node(engine, parent, std::move(name), pos, size);
+  o.add<Image>().color = color;
+  return o;
+}
+
+Image& image(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size,
+             std::string_view sprite, Color color) {
+  Object& o = node(engine, parent, std::move(name), pos, size);
+  Image& img = o.add<Image>();
+  img.sprite.assign(sprite);
+  img.color = color;
+  return img;
+}
+
+Text& label(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+            glm::vec2 size, float font_size) {
+  Object& o = node(engine, parent, std::move(name), pos, size);
+  return o.add<Text>(text, font_size);
+}
+
+Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+               glm::vec2 size, Color color) {
+  Object& o = panel(engine, parent, std::move(name), pos, size, color);
+  Button& b = o.add<Button>();
+  if (!text.empty()) {
+    Text& t = label(engine, &o, "Label", text, {0.f, 0.f}, size, size.y >= 80.f ? 36.f : 26.f);
+    t.bold = true;
+  }
+  return b;
+}
+
+Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+               glm::vec2 size, Binding binding, Color color) {
+  Button& b = button(engine, parent, std::move(name), text, pos, size, color);
+  b.on_click.push_back(std::move(binding));
+  return b;
+}
+
+}  // namespace bl::ui

@@ -1,0 +1,53 @@
+// Small helpers the scene builders use to make UI objects on the 1280 x 720 reference canvas.
+//
+// Layout convention of every scene here: an object's origin is its pivot and its local position
+// is measured from its parent's origin, in canvas units. Every UI object hangs from its parent's
+// centre (anchor 0.5, 0.5) and, unless a builder says otherwise, has its pivot at its own centre,
+// so the RectLayout and the transform say the same thing and a renderer can draw a rectangle of
+// `size` around the object's world position.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/operations.h"
+#include "platform/ui/button.h"
+#include "platform/ui/color.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace bl::ui {
+
+inline constexpr Color kPanelColor{0.06f, 0.09f, 0.14f, 0.86f};
+inline constexpr Color kButtonColor{0.13f, 0.44f, 0.78f, 1.f};
+inline constexpr Color kAccentColor{0.96f, 0.76f, 0.09f, 1.f};
+inline constexpr Color kDangerColor{0.84f, 0.16f, 0.24f, 1.f};
+inline constexpr Color kLockColor{0.1f, 0.1f, 0.12f, 0.82f};
+
+// An empty UI object (RectLayout only).
+Object& node(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size);
+// A UI object with a plain coloured background.
+Object& panel(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size,
+              Color color = kPanelColor);
+// A UI object with an image (sprite by content name; empty draws a plain rectangle).
+Image& image(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size,
+             std::string_view sprite, Color color = kWhite);
+// A text label on its own object.
+Text& label(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+            glm::vec2 size, float font_size = 28.f);
+// A button with a background image and a "Label" child; bindings are added by the caller.
+Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+               glm::vec2 size, Color color = kButtonColor);
+// The same, already bound to one operation.
+Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
+               glm::vec2 size, Binding binding, Color color = kButtonColor);
+
+// Shown or hidden as the scene starts.
+inline Object& hidden(Object& o) {
+  o.set_active(false);
+  return o;
+}
+
+}  // namespace bl::ui
