@@ -1,5 +1,7 @@
 #include "flow/pq_progress_bar.h"
 
+#include <algorithm>
+
 #include "flow/canvas_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -35,11 +37,13 @@ void LevelProgressBar::start() {
 
 // ---------------------------------------------------------------------------------------------
 // update: the fill, then the label. A page without icons has nothing to count: showing
-// "NaN%" or "Infinity%" to the player would be worse than leaving the bar alone.
+// "NaN%" or "Infinity%" to the player would be worse than leaving the bar alone. The label is
+// held to 0..100 % like the fill, so a count left over from a longer level list (or a zero
+// written by hand) never reads "144%" or "-4%".
 void LevelProgressBar::update() {
   Image* image = m_Image();
   if (!image || MaxValue <= 0.f) return;
-  const float f = Value / MaxValue * 100.f / 100.f;
+  const float f = std::clamp(Value / MaxValue * 100.f / 100.f, 0.f, 1.f);
   image->set_fill_amount(f);
   if (ValueText) {
     format_fixed0(text_, f * 100.f);

@@ -1,0 +1,28 @@
+#include "allocation_counter.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+thread_local size_t t_allocations = 0;
+thread_local int t_counting = 0;
+}  // namespace
+
+void* operator new(size_t size) {
+  if (t_counting) ++t_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace bl::test {
+
+AllocationCounter::AllocationCounter() : start_(t_allocations) { ++t_counting; }
+AllocationCounter::~AllocationCounter() { --t_counting; }
+size_t AllocationCounter::count() const { return t_allocations - start_; }
+
+}  // namespace bl::test

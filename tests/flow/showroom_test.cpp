@@ -1,0 +1,157 @@
+// The showroom: stepping through the cars, class markers, the price and coin labels, coin
+// purchase and the season lock icons.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "menu_fixture.h"
+#include "platform/core/object.h"
+#include "platform/ui/text.h"
+
+namespace bl::test {
+namespace {
+
+class ShowroomTest : public FlowTest {
+ protected:
+  void open_showroom() {
+    boot();
+    menu().Play();
+    frames(1);
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(ShowroomTest, NextAndPreviousWrapAroundAndShowOneCar) {
+  open_showroom();
+  menu().Previous();
+  frames(1);
+  EXPECT_EQ(menu().i, 14);
+  EXPECT_EQ(visible_count(menu().Cars), 1);
+  EXPECT_TRUE(active(menu().Cars[14]));
+
+  menu().Next();
+  frames(1);
+  EXPECT_EQ(menu().i, 0);
+  EXPECT_EQ(visible_count(menu().Cars), 1);
+  EXPECT_TRUE(active(menu().Cars[0]));
+
+  menu().Next();
+  menu().Next();
+  menu().Previous();
+  frames(1);
+  EXPECT_EQ(menu().i, 1);
+  EXPECT_EQ(visible_count(menu().Cars), 1);
+
+  menu().OpenClass(9);
+  frames(1);
+  EXPECT_EQ(menu().i, 9);
+  EXPECT_TRUE(active(menu().Cars[9]));
+  EXPECT_EQ(visible_count(menu().Cars), 1);
+  EXPECT_EQ(prefs->get_int("SelectedCar"), 0) << "browsing never confirms a car";
+  EXPECT_EQ(interstitials, 1) << "only Play asked for an advert";
+}
+
+TEST_F(ShowroomTest, ClassMarkerFollowsTheFirstFiveCarsAndStaysAfterThem) {
+  open_showroom();
+  const struct {
+    int car;
+    int marker;
+  } cases[] = {{0, 0}, {3, 3}, {1, 1}, {4, 4}, {7, 4}, {14, 4}, {2, 2}, {12, 2}};
+  for (const auto& c : cases) {
+    menu().OpenClass(c.car);
+    frames(1);
+    EXPECT_EQ(visible_count(menu().ClassesObject), 1) << "car " << c.car;
+    EXPECT_TRUE(active(menu().ClassesObject[std::size_t(c.marker)])) << "car " << c.car;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST_F(ShowroomTest, LabelsGroupThousandsAndWriteNothingForZero) {
+  open_showroom();
+  const struct {
+    int coins;
+    const char* text;
+  } cases[] = {{0, ""}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
+  for (const auto& c : cases) {
+    prefs->set_int("Coins", c.coins);
+    frames(1);
+    EXPECT_EQ(menu().CoinText->text(), c.text) << c.coins;
+  }
+  EXPECT_EQ(menu().CarPriceText->text(), " ") << "car 0 is free: the blank alone";
+  menu().OpenClass(12);
+  frames(1);
+  EXPECT_EQ(menu().CarPriceText->text(), "12,000 ");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins against the price of car 3 (3000): exactly enough buys it, one short changes nothing.
+TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
+  const struct {
+    int coins;
+    bool bought;
+  } cases[] = {{fixture_price(3), true}, {fixture_price(3) - 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coins);
+    fresh_start();
+    prefs->set_int("Coins", c.coins);
+    open_showroom();
+    menu().OpenClass(3);
+    frames(1);
+    ASSERT_TRUE(active(menu().BuyBtn));
+
+    menu().Buy();
+    EXPECT_EQ(prefs->get_int("Car3"), c.bought ? 1 : 0);
+    EXPECT_EQ(prefs->get_int("Coins"), c.bought ? 0 : c.coins);
+    EXPECT_EQ(active(menu().CoinsError), !c.bought);
+    EXPECT_EQ(prefs->get_int("SelectedCar"), 0) << "buying does not select";
+
+    // The next frame shows the new owner's buttons, with no further action.
+    frames(1);
+    EXPECT_EQ(active(menu().CustomizeBtn), c.bought);
+    EXPECT_EQ(active(menu().BuyBtn), !c.bought);
+    EXPECT_EQ(active(&menu().CarPriceText->object()), !c.bought);
+    EXPECT_EQ(menu().CoinText->text(), c.bought ? "" : "2,999");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Owning car 1 opens season 1's icon, any of cars 2-7 season 2's, on both pages; entry 0 is never
+// touched, and cars 0 and 8 upwards open nothing.
+TEST_F(ShowroomTest, SeasonLockIconsFollowOwnership) {
+  const struct {
+    std::set<int> owned;
+    bool season1_open;
+    bool season2_open;
+  } cases[] = {
+      {{}, false, false},       {{1}, true, false},     {{2}, false, true},      {{7}, false, true},
+      {{4, 5}, false, true},    {{1, 6}, true, true},   {{8, 9, 12, 14}, false, false},
+  };
+  for (const auto& c : cases) {
+    std::string label;
+    for (int n : c.owned) label += std::to_string(n) + " ";
+    SCOPED_TRACE("owned: " + label);
+    fresh_start();
+    for (int n : c.owned) prefs->set_int("Car" + std::to_string(n), 1);
+    boot();
+    frames(1);
+    for (const auto* icons : {&menu().SeasonLocks, &menu().ImpSeasonLocks}) {
+      EXPECT_TRUE((*icons)[0]->active_self());
+      EXPECT_EQ((*icons)[1]->active_self(), !c.season1_open);
+      EXPECT_EQ((*icons)[2]->active_self(), !c.season2_open);
+    }
+  }
+}
+
+TEST_F(ShowroomTest, AnOwnershipValueOtherThanOneIsNotOwnership) {
+  prefs->set_int("Car1", 2);
+  prefs->set_int("Car2", -1);
+  open_showroom();
+  menu().OpenClass(1);
+  frames(1);
+  EXPECT_TRUE(active(menu().BuyBtn));
+  EXPECT_TRUE(menu().SeasonLocks[1]->active_self());
+  EXPECT_TRUE(menu().SeasonLocks[2]->active_self());
+}
+
+}  // namespace
+}  // namespace bl::test
