@@ -11,7 +11,11 @@ namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 std::string g_last;
-std::unordered_set<std::string> g_seen;
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+std::unordered_set<std::string, StringHash, std::equal_to<>> g_seen;
 
 const char* level_name(LogLevel level) {
   switch (level) {
@@ -75,7 +79,11 @@ void log_error(const char* fmt, ...) {
   va_end(args);
 }
 
-bool log_first_time(std::string_view key) { return g_seen.emplace(key).second; }
+bool log_first_time(std::string_view key) {
+  if (g_seen.find(key) != g_seen.end()) return false;  // the common case allocates nothing
+  g_seen.emplace(key);
+  return true;
+}
 
 std::string_view log_last_line() { return g_last; }
 

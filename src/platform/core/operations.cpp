@@ -1,6 +1,5 @@
 #include "platform/core/operations.h"
 
-#include <cassert>
 #include <charconv>
 #include <cstdlib>
 
@@ -87,7 +86,11 @@ Binding bind(Component& target, std::string_view operation, OpArg arg) {
               int(operation.size()), operation.data());
     std::abort();  // a scene bound to a missing operation is broken
   }
-  assert(op->arg_kind == arg.kind && "binding argument kind must match the operation");
+  if (op->arg_kind != arg.kind) {
+    log_error("%s.%s takes %s, the scene gave %s", op->component.c_str(), op->name.c_str(), kind_name(op->arg_kind),
+              kind_name(arg.kind));
+    std::abort();
+  }
   return {&target, op, std::move(arg)};
 }
 

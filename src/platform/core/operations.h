@@ -80,8 +80,8 @@ struct Binding {
   bool invoke() const;
 };
 
-// Binds `qualified` ("CanvasManager.Play") on `target`; asserts that the names match, since a
-// mismatch is a fault in the scene code, not a runtime case.
+// Binds the operation named `operation` ("Play") of `target`'s own type; a name that is not
+// registered, or an argument of the wrong kind, is a fault in the scene code and stops the game.
 Binding bind(Component& target, std::string_view operation, OpArg arg = {});
 
 }  // namespace bl
