@@ -3,6 +3,7 @@
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
 #include "level/level_camera_operations.h"
+#include "scenes/scene_operations.h"
 
 namespace bl {
 
@@ -15,6 +16,7 @@ void register_game() {
   register_flow_operations();
   register_camera_operations();
   register_level_camera_operations();
+  register_scene_operations();
 }
 
 }  // namespace bl

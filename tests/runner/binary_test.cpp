@@ -83,6 +83,24 @@ TEST(Binary, AScriptOnStandardInputDrivesTheGameAndItsProgressStays) {
   EXPECT_EQ(second.out, "") << "nothing after the failing line ran";
 }
 
+TEST(Binary, ListBootsTheGameIntoItsLastSceneAndPrintsTheTree) {
+  TempFolder work;
+  const Result r = run_bayline(work.path(), "--headless --list --data-dir " + shell_quoted(work.path() / "data"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_FALSE(r.out.empty());
+  // Every line: an indented path, then its state.
+  std::istringstream lines(r.out);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    ++count;
+    EXPECT_TRUE(line.find("  active") != std::string::npos || line.find("  inactive") != std::string::npos ||
+                line.find("  hidden") != std::string::npos)
+        << line;
+  }
+  EXPECT_GT(count, 1);
+}
+
 TEST(Binary, BadCommandLinesExitWithUsage) {
   TempFolder work;
   const struct {
