@@ -1,0 +1,88 @@
+// The `bayline` program itself: --list prints the main scene's tree, the README's demo script
+// runs to the end, and broken content stops the game with a message naming the file and field.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "game_fixture.h"
+
+namespace bl::test {
+namespace {
+
+struct GameRun {
+  int exit_code = -1;
+  std::string out;
+};
+
+// Runs the game headless in a fresh data folder; standard error goes to `err_file`.
+GameRun run_game(const std::string& args, const std::filesystem::path& data, const std::filesystem::path& err_file,
+             const std::string& env = "") {
+  const std::string command = env + " '" BAYLINE_BINARY "' --headless --data-dir '" + data.string() + "' " + args +
+                              " 2>'" + err_file.string() + "'";
+  GameRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) run.out.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string read_file(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Binary, ListPrintsTheMainSceneTree) {
+  TempFolder data;
+  const GameRun run = run_game("--list", data.path(), data.path() / "err.txt");
+  ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
+  for (const char* line : {"Boot  active  kept-alive  [initialize, GameInitialize]",
+                           "Canvas  active  [Canvas, RectLayout, CanvasManager]",
+                           "  Canvas/MainPanel  active", "Canvas/GaragePanel  inactive",
+                           "Canvas/GaragePanel/BuyBtn", "Canvas/GaragePanel/CustomizeBtn/DriveBtn",
+                           "Canvas/LevelPanel/Point  hidden  tag=Point", "Canvas/LevelPanel/LeftLevel  hidden  tag=LeftLevel",
+                           "Canvas/ImpLevelPanel/ProgressBar  hidden  [RectLayout, Image, pq_ProgressBar1]",
+                           "Showroom/Car0  active  tag=Player", "LevelCamera  active  tag=Cam  [Camera, CameraController]",
+                           "Levels/Level26  inactive", "LevelPositions/LevelPosition26", "StartPos/StartPos26"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line;
+  EXPECT_EQ(run.out.find("BootCanvas"), std::string::npos) << "the boot screen is gone by then";
+}
+
+TEST(Binary, DemoScriptWalksTheMenusToTheEnd) {
+  TempFolder data;
+  const GameRun run = run_game("--script '" BAYLINE_TEST_DIR "/../scripts/demo.script'", data.path(), data.path() / "err.txt");
+  ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
+  int dumps = 0;
+  std::size_t from = 0;
+  while ((from = run.out.find("{\"active\"", from)) != std::string::npos) ++dumps, ++from;
+  EXPECT_EQ(dumps, 3);
+}
+
+TEST(Binary, BrokenContentStopsTheGameNamingFileAndField) {
+  TempFolder data, content;
+  for (const auto& e : std::filesystem::directory_iterator(BAYLINE_CONTENT_DIR))
+    std::filesystem::copy(e.path(), content.path() / e.path().filename());
+  std::string cars = read_file(content.path() / "cars.json");
+  const std::string from = "\"price\": 4500";
+  ASSERT_NE(cars.find(from), std::string::npos);
+  cars.replace(cars.find(from), from.size(), "\"price\": -1");
+  std::ofstream(content.path() / "cars.json", std::ios::trunc) << cars;
+
+  const GameRun run = run_game("--list", data.path(), data.path() / "err.txt",
+                           "BAYLINE_CONTENT_DIR='" + content.path().string() + "'");
+  EXPECT_EQ(run.exit_code, kBrokenContentExitCode);
+  const std::string err = read_file(data.path() / "err.txt");
+  EXPECT_NE(err.find("cars.json: cars[3].price: must be a non-negative integer, not -1"), std::string::npos) << err;
+  EXPECT_EQ(run.out.find("Canvas"), std::string::npos) << "no scene tree from a scene that could not be built";
+}
+
+}  // namespace
+}  // namespace bl::test

@@ -1,0 +1,97 @@
+// The real level pages: where the strip starts from the last level played, the page arrows during
+// and after a slide, the lock icons and the unlock bars.
+#include "game_fixture.h"
+
+namespace bl::test {
+namespace {
+
+float strip_x(Game& game, const std::string& page) {
+  return game.engine().find_path(page + "/Point")->local_position().x;
+}
+
+void open_page(Game& game, bool impossible) {
+  ASSERT_EQ(game.script(std::string("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.") +
+                        (impossible ? "SetImpMode" : "SetMode") + "\n"),
+            "");
+}
+
+TEST(LevelPages, StripStartsOnTheSubPageOfTheLastNormalLevel) {
+  const std::pair<int, int> cases[] = {{0, 0}, {8, 0}, {9, 1}, {17, 1}, {18, 2}, {26, 2}};
+  const float windows[3][2] = {{640.f, 642.f}, {-640.f, -638.f}, {-1920.f, -1916.f}};
+  for (const auto& [levels, page] : cases) {
+    for (bool impossible : {false, true}) {
+      SCOPED_TRACE("Levels " + std::to_string(levels) + (impossible ? ", Impossible page" : ", Normal page"));
+      Game game;
+      game.prefs().set_int("Levels", levels);
+      game.prefs().set_int("ImpLevels", 3);  // plays no part: both strips follow "Levels"
+      game.boot();
+      open_page(game, impossible);
+      game.seconds(3.f);
+      const std::string panel = impossible ? kImpPage : kNormalPage;
+      const float x = strip_x(game, panel);
+      EXPECT_GT(x, windows[page][0]);
+      EXPECT_LT(x, windows[page][1]);
+      EXPECT_EQ(game.active(panel + "/LeftLevel"), page < 2);
+      EXPECT_EQ(game.active(panel + "/RightLevel"), page > 0);
+    }
+  }
+}
+
+TEST(LevelPages, ArrowsHideDuringASlideAndShowAgainOnTheNextSubPage) {
+  Game game;
+  game.boot();
+  open_page(game, false);
+  game.frames(2);
+  const std::string left = kNormalPage + "/LeftLevel", right = kNormalPage + "/RightLevel";
+
+  // The frame of the press still shows the arrows (they are checked before the strip moves); from
+  // the next frame on, the strip is between windows and both are gone.
+  ASSERT_EQ(game.script("press " + left + "\nframes 2\n"), "");
+  EXPECT_FALSE(game.active(left));
+  EXPECT_FALSE(game.active(right));
+  EXPECT_NE(game.script("press " + left + "\n"), "") << "no second press while the strip slides";
+  game.seconds(3.f);
+  EXPECT_TRUE(game.active(left)) << "middle sub-page: both arrows";
+  EXPECT_TRUE(game.active(right));
+  EXPECT_TRUE(game.active(level_button(kNormalPage, 9)));
+
+  ASSERT_EQ(game.script("press " + left + "\nseconds 3\n"), "");
+  EXPECT_FALSE(game.active(left)) << "last sub-page: only the arrow back";
+  EXPECT_TRUE(game.active(right));
+
+  ASSERT_EQ(game.script("press " + right + "\nframes 2\n"), "");
+  EXPECT_FALSE(game.active(left));
+  EXPECT_FALSE(game.active(right));
+  game.seconds(3.f);
+  EXPECT_GT(strip_x(game, kNormalPage), -640.f);
+  EXPECT_LT(strip_x(game, kNormalPage), -638.f);
+}
+
+TEST(LevelPages, BarsAndLockIconsFollowTheOpenLevelCounts) {
+  struct Case {
+    int open;
+    const char* percent;
+    int locked;  // icons still showing
+  };
+  const Case cases[] = {{2, "4%", 25}, {28, "100%", 0}, {27, "96%", 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE("open levels " + std::to_string(k.open));
+    Game game;
+    game.prefs().set_int("LevelLocks", k.open);
+    game.prefs().set_int("ImpLevelLocks", k.open);
+    game.boot();
+    for (bool impossible : {false, true}) {
+      const std::string panel = impossible ? kImpPage : kNormalPage;
+      open_page(game, impossible);
+      game.frames(1);
+      EXPECT_EQ(game.text(panel + "/ProgressBar/ValueText"), k.percent) << panel;
+      int locked = 0;
+      for (int level = 0; level < 27; ++level) locked += game.active(lock_path(panel, level));
+      EXPECT_EQ(locked, k.locked) << panel;
+      ASSERT_EQ(game.script("call CanvasManager.Back\n"), "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bl::test

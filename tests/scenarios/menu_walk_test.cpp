@@ -1,0 +1,119 @@
+// A player's walk through the real menus, by pressing the scene's buttons: every button is bound
+// to the operation its label promises, and the state the walk leaves is in saved progress.
+#include "game_fixture.h"
+
+#include "flow/ad_requests.h"
+#include "platform/core/app_services.h"
+
+namespace bl::test {
+namespace {
+
+using nlohmann::json;
+
+bool contains(const json& list, const std::string& path) {
+  for (const json& p : list)
+    if (p == path) return true;
+  return false;
+}
+
+TEST(MenuWalk, MainToGarageToBuyToModeToLevelPageAsTheDumpShowsIt) {
+  Game game;
+  game.prefs().set_int("Coins", 5000);
+  game.boot();
+  const std::string error = game.script(R"(
+press Canvas/MainPanel/PlayBtn
+frames 1
+press Canvas/GaragePanel/NextBtn
+frames 1
+expect text Canvas/GaragePanel/CarInfo/CarName Courier
+expect text Canvas/GaragePanel/CarPriceText "1,500 "
+press Canvas/GaragePanel/BuyBtn
+frames 1
+expect active Canvas/GaragePanel/CustomizeBtn/DriveBtn
+press Canvas/GaragePanel/CustomizeBtn/DriveBtn
+frames 1
+press Canvas/ModePanel/NormalBtn
+frames 2
+dump
+)");
+  ASSERT_EQ(error, "");
+  const json d = json::parse(game.last_output());
+  EXPECT_EQ(d["prefs"]["Coins"], 3500);
+  EXPECT_EQ(d["prefs"]["Car1"], 1);
+  EXPECT_EQ(d["prefs"]["Car0"], 1);
+  EXPECT_EQ(d["prefs"]["SelectedCar"], 1);
+  EXPECT_EQ(d["prefs"]["Mod"], 0);
+  const json& active = d["active"];
+  EXPECT_TRUE(contains(active, "Canvas/LevelPanel"));
+  EXPECT_TRUE(contains(active, "Canvas/BackBtn"));
+  for (const char* gone : {"Canvas/MainPanel", "Canvas/GaragePanel", "Canvas/ModePanel", "Canvas/ImpLevelPanel"})
+    EXPECT_FALSE(contains(active, gone)) << gone;
+  EXPECT_TRUE(contains(active, "Showroom/Car1")) << "the bought car stays on show";
+  EXPECT_EQ(d["texts"]["Canvas/TopBar/CoinText"], "3,500");
+  // Owning car 1 opens the second season's icon on the page.
+  EXPECT_FALSE(contains(active, "Canvas/LevelPanel/Point/SeasonLocks/SeasonLock1"));
+  EXPECT_TRUE(contains(active, "Canvas/LevelPanel/Point/SeasonLocks/SeasonLock2"));
+}
+
+// Each menu button, pressed where a player finds it, does what it says.
+TEST(MenuWalk, EveryMenuButtonReachesItsOperation) {
+  Game game;
+  game.boot();
+  int interstitials = 0;
+  static int* counter = nullptr;
+  counter = &interstitials;
+  AdHooks::interstitial = [] { ++*counter; };
+
+  ASSERT_EQ(game.script("press Canvas/MainPanel/MoreGamesBtn\npress Canvas/MainPanel/PlayBtn\nframes 1\n"), "");
+  ASSERT_EQ(game.runtime().services().opened_urls().size(), 1u);
+  EXPECT_TRUE(game.active("Canvas/GaragePanel"));
+  EXPECT_EQ(interstitials, 1) << "Play makes the interstitial request";
+
+  // Class tabs jump to the first car of each class; Next and Previous wrap around.
+  ASSERT_EQ(game.script("press Canvas/GaragePanel/ClassTabs/ClassTab3\nframes 1\n"), "");
+  EXPECT_EQ(game.menu().i, 3);
+  EXPECT_TRUE(game.active("Showroom/Car3"));
+  EXPECT_FALSE(game.active("Showroom/Car0"));
+  EXPECT_TRUE(game.active("Canvas/GaragePanel/ClassTabs/ClassTab3/ClassMarker"));
+  EXPECT_EQ(game.text("Canvas/GaragePanel/CarInfo/CarClass"), "Off-road");
+  ASSERT_EQ(game.script("press Canvas/GaragePanel/ClassTabs/ClassTab0\npress Canvas/GaragePanel/PreviousBtn\nframes 1\n"), "");
+  EXPECT_EQ(game.menu().i, 14);
+  EXPECT_TRUE(game.active("Showroom/Car14"));
+  EXPECT_EQ(game.text("Canvas/GaragePanel/CarInfo/CarName"), "Tidewater");
+  ASSERT_EQ(game.script("press Canvas/GaragePanel/NextBtn\nframes 1\n"), "");
+  EXPECT_EQ(game.menu().i, 0);
+  int showing = 0;
+  for (int n = 0; n < 15; ++n) showing += game.active("Showroom/Car" + std::to_string(n));
+  EXPECT_EQ(showing, 1);
+
+  // Drive, then Impossible mode, then back up the tree to the main panel.
+  ASSERT_EQ(game.script("press Canvas/GaragePanel/CustomizeBtn/DriveBtn\npress Canvas/ModePanel/ImpossibleBtn\nframes 1\n"), "");
+  EXPECT_TRUE(game.active(kImpPage));
+  EXPECT_EQ(game.prefs().get_int("Mod", -1), 1);
+  ASSERT_EQ(game.script("press Canvas/BackBtn\nframes 1\n"), "");
+  EXPECT_TRUE(game.active("Canvas/ModePanel"));
+  ASSERT_EQ(game.script("press Canvas/BackBtn\nframes 1\n"), "");
+  EXPECT_TRUE(game.active("Canvas/GaragePanel"));
+  ASSERT_EQ(game.script("press Canvas/BackBtn\nframes 1\n"), "");
+  EXPECT_TRUE(game.active("Canvas/MainPanel"));
+  EXPECT_FALSE(game.active("Canvas/BackBtn"));
+
+  ASSERT_EQ(game.script("press Canvas/MainPanel/ExitBtn\n"), "");
+  EXPECT_TRUE(game.runtime().quit_requested());
+  AdHooks::interstitial = nullptr;
+}
+
+TEST(MenuWalk, CrossPromotionPopupShowsOverTheMainPanelAndCloses) {
+  Game game;
+  game.boot();
+  CrossPromo::permit();
+  game.frames(1);
+  ASSERT_TRUE(game.active("Canvas/CrossPromoPopup"));
+  ASSERT_EQ(game.script("press Canvas/CrossPromoPopup/OpenBtn\npress Canvas/CrossPromoPopup/CloseBtn\nframes 1\n"), "");
+  EXPECT_FALSE(game.active("Canvas/CrossPromoPopup"));
+  ASSERT_EQ(game.runtime().services().opened_urls().size(), 1u);
+  EXPECT_FALSE(CrossPromo::permitted);
+}
+
+}  // namespace
+}  // namespace bl::test
