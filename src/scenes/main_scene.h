@@ -13,7 +13,7 @@
 //       CoinsError/CloseBtn
 //     ModePanel/NormalBtn, ImpossibleBtn
 //     LevelPanel, ImpLevelPanel     the level pages, each:
-//       Point                       the strip (tag "Point"), local x 641 at rest on sub-page 1
+//       Points                      the strip (tag "Point"), local x 641 at rest on sub-page 1
 //         Page{p}/LevelBtn{k}/Lock  Locks[k] / ImpLocks[k]
 //         SeasonLocks/SeasonLock{s}/Badge{k}      SeasonLocks[s] / ImpSeasonLocks[s]
 //       LeftLevel, RightLevel       the page arrows (tags "LeftLevel", "RightLevel")
@@ -25,7 +25,7 @@
 //   Showroom/Car{n}                 Cars[n] (tag "Player"), with Body, Neon, PlayerCol, PlayerCam
 //   Showroom/Views/View{k}          the showroom camera's viewpoints
 //   CanvasCam                       the showroom camera (Camera, Cam)
-//   LevelCamera                     the level camera (tag "Cam"; Camera and CameraController off)
+//   Camera                          the level camera (tag "Cam"; Camera and CameraController off)
 //   LoseCentre, LoseTransform       the end-of-level view and the centre it circles
 //   Levels/Level{k}                 Levels[k]: Ground, the obstacles, Bay/Placing, BL, BR, FL, FR, Arrow
 //   LevelPositions/LevelPosition{k} LevelPositions[k]: the car's start pose

@@ -61,7 +61,8 @@ void build_showroom_camera(MainScene& s) {
 }
 
 // =============================================================================================
-// LevelCamera (tag "Cam"): its view and its controller are switched on by the launch.
+// Camera (tag "Cam"), the menu controller's `Camera`: the launch switches on its view and then
+// its controller.
 // =============================================================================================
 void build_level_camera(MainScene& s) {
   Engine& e = s.engine;
@@ -77,7 +78,7 @@ void build_level_camera(MainScene& s) {
   if (Object* root = e.find_path("StartPos"))
     for (Object* point : root->children()) starts.push_back(point);
 
-  Object& camera = e.create("LevelCamera");
+  Object& camera = e.create("Camera");
   camera.set_tag("Cam");
   if (!starts.empty()) {
     camera.set_position(starts[0]->position());

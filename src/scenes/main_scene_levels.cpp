@@ -50,7 +50,7 @@ Object& build_strip(MainScene& s, Object& page, const PageSpec& spec, std::vecto
                     std::vector<Object*>& season_locks) {
   Engine& e = s.engine;
   const int levels = int(s.content.levels.size());
-  Object& strip = ui::node(e, &page, "Point", {kStripRestX, -20.f}, {kPageSpacing * kLevelPages, 460.f});
+  Object& strip = ui::node(e, &page, "Points", {kStripRestX, -20.f}, {kPageSpacing * kLevelPages, 460.f});
   strip.set_tag("Point");
   // The pivot sits where sub-page 1's centre is when the strip rests: (641 + 640) of 3840 units.
   strip.get<RectLayout>()->pivot = {(kStripRestX + 640.f) / (kPageSpacing * kLevelPages), 0.5f};
@@ -131,7 +131,7 @@ void build_level_pages(MainScene& s) {
 
   // Before any page has shown, the controller's strip is the Normal one. Its target starts as the
   // first sub-page's resting place, which is where a stored level past the pages leaves it.
-  Object* strip = normal.find_child("Point");
+  Object* strip = normal.find_child("Points");
   s.cm.Points = strip;
   const float w = float(s.engine.app().screen_width()), h = float(s.engine.app().screen_height());
   const float scale = w / 1280.f;

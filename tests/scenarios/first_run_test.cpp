@@ -47,9 +47,9 @@ TEST(FirstRun, EachModeHasOneOpenLevelAnEmptyBarAndOnlyTheLeftMovingArrow) {
     EXPECT_TRUE(game.active(page.panel + "/LeftLevel"));
     EXPECT_FALSE(game.active(page.panel + "/RightLevel"));
     // Only car 0 is owned: the season icons of seasons 2 and 3 stay; season 1's never shows.
-    EXPECT_FALSE(game.active(page.panel + "/Point/SeasonLocks/SeasonLock0"));
-    EXPECT_TRUE(game.active(page.panel + "/Point/SeasonLocks/SeasonLock1"));
-    EXPECT_TRUE(game.active(page.panel + "/Point/SeasonLocks/SeasonLock2"));
+    EXPECT_FALSE(game.active(page.panel + "/Points/SeasonLocks/SeasonLock0"));
+    EXPECT_TRUE(game.active(page.panel + "/Points/SeasonLocks/SeasonLock1"));
+    EXPECT_TRUE(game.active(page.panel + "/Points/SeasonLocks/SeasonLock2"));
     ASSERT_EQ(game.script("call CanvasManager.Back\ncall CanvasManager.Back\ncall CanvasManager.Back\nframes 1\n"), "");
     ASSERT_TRUE(game.active("Canvas/MainPanel"));
   }

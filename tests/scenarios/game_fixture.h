@@ -122,10 +122,10 @@ inline const std::string kNormalPage = "Canvas/LevelPanel";
 inline const std::string kImpPage = "Canvas/ImpLevelPanel";
 
 inline std::string lock_path(const std::string& page, int level) {
-  return page + "/Point/Page" + std::to_string(level / 9) + "/LevelBtn" + std::to_string(level) + "/Lock";
+  return page + "/Points/Page" + std::to_string(level / 9) + "/LevelBtn" + std::to_string(level) + "/Lock";
 }
 inline std::string level_button(const std::string& page, int level) {
-  return page + "/Point/Page" + std::to_string(level / 9) + "/LevelBtn" + std::to_string(level);
+  return page + "/Points/Page" + std::to_string(level / 9) + "/LevelBtn" + std::to_string(level);
 }
 
 }  // namespace bl::test

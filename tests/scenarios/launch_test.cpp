@@ -37,7 +37,7 @@ TEST(Launch, NormalLevelButtonShowsThatLevelAndPlacesTheCarOnItsStartPose) {
   EXPECT_LT(glm::length(car->position() - pose->position()), 1e-3f);
   EXPECT_GT(glm::dot(car->forward(), pose->forward()), 0.999f);
 
-  Object* level_camera = game.engine().find_path("LevelCamera");
+  Object* level_camera = game.engine().find_path("Camera");
   EXPECT_TRUE(level_camera->get<Camera>()->enabled());
   EXPECT_TRUE(level_camera->get<CameraController>()->enabled());
   game.frames(1);

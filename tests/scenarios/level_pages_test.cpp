@@ -6,7 +6,7 @@ namespace bl::test {
 namespace {
 
 float strip_x(Game& game, const std::string& page) {
-  return game.engine().find_path(page + "/Point")->local_position().x;
+  return game.engine().find_path(page + "/Points")->local_position().x;
 }
 
 void open_page(Game& game, bool impossible) {

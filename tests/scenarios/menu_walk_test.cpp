@@ -51,8 +51,8 @@ dump
   EXPECT_TRUE(contains(active, "Showroom/Car1")) << "the bought car stays on show";
   EXPECT_EQ(d["texts"]["Canvas/TopBar/CoinText"], "3,500");
   // Owning car 1 opens the second season's icon on the page.
-  EXPECT_FALSE(contains(active, "Canvas/LevelPanel/Point/SeasonLocks/SeasonLock1"));
-  EXPECT_TRUE(contains(active, "Canvas/LevelPanel/Point/SeasonLocks/SeasonLock2"));
+  EXPECT_FALSE(contains(active, "Canvas/LevelPanel/Points/SeasonLocks/SeasonLock1"));
+  EXPECT_TRUE(contains(active, "Canvas/LevelPanel/Points/SeasonLocks/SeasonLock2"));
 }
 
 // Each menu button, pressed where a player finds it, does what it says.
