@@ -80,3 +80,32 @@ TEST(Seasons, ChoosingACarOnTheSeasonPanelReturnsToTheShowroomWithIt) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The season icons on both pages open with the cars the player owns.
+TEST(Seasons, SeasonIconsOnBothPagesFollowOwnership) {
+  struct Case {
+    std::vector<int> owned;
+    bool second_locked, third_locked;
+  };
+  const Case cases[] = {{{}, true, true}, {{1}, false, true}, {{5}, true, false}, {{8, 9, 14}, true, true}};
+  for (const Case& k : cases) {
+    Game game;
+    for (int car : k.owned) game.prefs().set_int("Car" + std::to_string(car), 1);
+    game.boot();
+    ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\nframes 1\n"), "");
+    for (const std::string& page : {kNormalPage, kImpPage}) {
+      if (page == kImpPage) ASSERT_EQ(game.script("call CanvasManager.Back\ncall CanvasManager.SetImpMode\nframes 1\n"), "");
+      SCOPED_TRACE(page + " with " + std::to_string(k.owned.size()) + " cars bought");
+      const std::string icons = page + "/Points/SeasonLocks/SeasonLock";
+      EXPECT_FALSE(game.active(icons + "0"));
+      EXPECT_EQ(game.active(icons + "1"), k.second_locked);
+      EXPECT_EQ(game.active(icons + "2"), k.third_locked);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
