@@ -45,6 +45,18 @@ constexpr float kFirstPageMin = 640.f, kFirstPageMax = 642.f;
 constexpr float kMiddlePageMin = -640.f, kMiddlePageMax = -638.f;
 constexpr float kLastPageMin = -1920.f, kLastPageMax = -1916.f;
 
+// Which arrows a strip resting at local x shows.
+struct ArrowWindows {
+  bool left = false;
+  bool right = false;
+};
+ArrowWindows arrow_windows(float x) {
+  if (x > kFirstPageMin && x < kFirstPageMax) return {true, false};
+  if (x > kMiddlePageMin && x < kMiddlePageMax) return {true, true};
+  if (x > kLastPageMin && x < kLastPageMax) return {false, true};
+  return {};
+}
+
 constexpr float kRightSlideFactor = 0.1f;  // per frame
 constexpr float kLeftSlideRate = 5.f;      // per second
 
@@ -339,6 +351,9 @@ void CanvasManager::Left() {
     log_warn("CanvasManager.Left: no level strip; the page stays");
     return;
   }
+  // The arrows still show in the frame after a press, before the strip has moved; a second
+  // press then would aim past the last page and leave the player with no arrow at all.
+  if (!arrow_windows(Points->local_position().x).left) return;
   NewPos = Points->position() - Vec3(float(engine().app().screen_width()), 0.f, 0.f);
   LeftLev = true;
   RightLev = false;
@@ -349,6 +364,7 @@ void CanvasManager::Right() {
     log_warn("CanvasManager.Right: no level strip; the page stays");
     return;
   }
+  if (!arrow_windows(Points->local_position().x).right) return;  // see Left
   NewPos = Points->position() + Vec3(float(engine().app().screen_width()), 0.f, 0.f);
   LeftLev = false;
   RightLev = true;
@@ -385,17 +401,9 @@ void CanvasManager::set_strip_start() {
 // press during a slide cannot happen; then one step of the slide toward NewPos.
 void CanvasManager::step_page_arrows_and_slide() {
   if (!Points) return;
-  const float x = Points->local_position().x;
-  bool left = false, right = false;
-  if (x > kFirstPageMin && x < kFirstPageMax) {
-    left = true;
-  } else if (x > kMiddlePageMin && x < kMiddlePageMax) {
-    left = right = true;
-  } else if (x > kLastPageMin && x < kLastPageMax) {
-    right = true;
-  }
-  if (LeftLevel) LeftLevel->set_active(left);
-  if (RightLevel) RightLevel->set_active(right);
+  const ArrowWindows arrows = arrow_windows(Points->local_position().x);
+  if (LeftLevel) LeftLevel->set_active(arrows.left);
+  if (RightLevel) RightLevel->set_active(arrows.right);
 
   const float t = RightLev ? kRightSlideFactor : kLeftSlideRate * engine().time().delta_time;
   Points->set_position(lerp(Points->position(), NewPos, t));

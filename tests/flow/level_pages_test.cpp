@@ -115,6 +115,24 @@ TEST_F(LevelPagesTest, ASlideAfterRightClosesATenthOfTheWayEachFrame) {
   EXPECT_NEAR(gap_after, 0.9f * gap_before, 0.01f);
 }
 
+// The arrows still show in the frame after a press; a second press there must not send the strip
+// past the last page, where no arrow would ever show again.
+TEST_F(LevelPagesTest, ASecondPressBeforeTheStripMovesIsIgnored) {
+  boot();
+  open_normal_page();
+  frames(1);
+  menu().Left();
+  frames(1);
+  ASSERT_TRUE(active(scene.left)) << "the arrow is still up for one frame";
+  menu().Left();
+  menu().Right();
+  settle();
+  frames(1);
+  EXPECT_EQ(sub_page(*scene.strip), 1);
+  EXPECT_TRUE(active(scene.left));
+  EXPECT_TRUE(active(scene.right));
+}
+
 // ---------------------------------------------------------------------------------------------
 // The bar's percentage and fill against "LevelLocks", and the icons it hides, on 27 levels.
 TEST_F(LevelPagesTest, ProgressBarAndLockIconsFollowTheOpenLevelCount) {
