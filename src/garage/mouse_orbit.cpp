@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigid_body.h"
 
 namespace bl {
 
@@ -29,6 +30,11 @@ float Mouse_Orbit::ClampAngle(float angle, float min, float max) {
 void Mouse_Orbit::start() {
   x = object().local_position().x;
   y = object().local_position().y + 20.f;
+  freeze_body_rotation(object());
+}
+
+void freeze_body_rotation(Object& object) {
+  if (RigidBody* body = object.get<RigidBody>()) body->set_constraints(body->constraints() | Constraints::FreezeRotation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 // drag gain is per frame, not per second (a drag reading of 1 turns xSpeed x 0.02 degrees each
 // frame whatever the frame rate), and the wheel steps `distance` by 1 per frame it turns, without
 // limit: past 0 the object swings to the other side of its parent. Nothing moves while `target`
-// is empty.
+// is empty. A rigid body on the object has its rotation frozen at start.
 #pragma once
 #include "platform/core/component.h"
 
@@ -49,6 +49,10 @@ inline constexpr float kOrbitDragStep = 0.02f;
 
 // The pause that SetTarget of both orbit classes waits before switching the pivot's orbit off.
 inline constexpr float kPivotOffDelay = 0.2f;
+
+// Both orbits place their object by hand, so a rigid body on it must not also turn it: its
+// rotation is frozen (position freezes it already has are kept).
+void freeze_body_rotation(Object& object);
 
 // The shared part of both SetTargets: `self`'s Mouse_Orbit (if any) orbits the object tagged
 // "Player" (if any), and a task of `owner` switches off the pivot's Mouse_Orbit after the delay.

@@ -1,7 +1,7 @@
 // Mouse_Orbit1: the garage's straight-line variant of Mouse_Orbit, with the same fields. The drag
 // input moves its object along a line rather than around a circle: the local position is
 // (distance, -y, x), with no pitch limit and no need of a `target`. A slider spins it about its
-// own z axis.
+// own z axis. A rigid body on the object has its rotation frozen at start.
 #pragma once
 #include "garage/mouse_orbit.h"
 #include "platform/core/component.h"

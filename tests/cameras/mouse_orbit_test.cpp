@@ -7,6 +7,8 @@
 
 #include "cameras/camera_world.h"
 #include "cameras/orbit_test_access.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 
 namespace bl::test {
 namespace {
@@ -121,6 +123,27 @@ TEST_F(MouseOrbitTest, TenWheelStepsBackTakeTheDistanceToZeroAndThenPastTheParen
   input.add_scroll(2.f);
   frames(1);
   EXPECT_EQ(orbit->distance, -1.f) << "one step per frame, however far the wheel turned";
+}
+
+TEST_F(MouseOrbitTest, BothOrbitsFreezeTheRotationOfTheirRigidBodyAtStartAndKeepOtherFreezes) {
+  PhysicsWorld physics(engine);  // destroyed before the engine, as it must be
+  RigidBody* swung = nullptr;
+  RigidBody* slid = nullptr;
+  build([&] {
+    Object& a = make("Swung");
+    swung = &a.add<RigidBody>();
+    swung->use_gravity = false;
+    swung->set_constraints(Constraints::FreezePositionY);
+    a.add<Mouse_Orbit>();
+    Object& b = make("Slid");
+    slid = &b.add<RigidBody>();
+    slid->use_gravity = false;
+    b.add<Mouse_Orbit1>();
+  });
+  EXPECT_EQ(swung->constraints(), Constraints::FreezePositionY);
+  frames(1);
+  EXPECT_EQ(swung->constraints(), Constraints::FreezePositionY | Constraints::FreezeRotation);
+  EXPECT_EQ(slid->constraints(), Constraints::FreezeRotation);
 }
 
 // SetTarget is private and no game code calls it; scenes may bind it.

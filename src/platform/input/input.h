@@ -6,7 +6,7 @@
 // per-frame axis deltas clear in end_frame().
 //
 // An axis reads as its held value plus what this frame added to it. Holding suits sticks and
-// scripts (`input Mouse X 1` reads 1 every frame until released); adding suits motion that
+// scripts (a script's `input` reads every frame until set back to 0); adding suits motion that
 // happens once (a drag's movement, wheel notches), which must not repeat in the next frame.
 // A value that is not a finite number is refused with a log line and reads as 0.
 #pragma once
