@@ -80,13 +80,14 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   engine_->set_service<Analytics>(analytics_.get());
   engine_->random().seed(config_.seed);
   engine_->set_build_order(std::move(build_order));
-  // PHYSICS: physics_ = std::make_unique<PhysicsWorld>(*engine_);  (it registers itself)
+  physics_ = std::make_unique<PhysicsWorld>(*engine_);
   log_info("runtime: data folder %s, %d fps, random seed %llu (--seed repeats a run)",
            config_.data_folder.c_str(), config_.fps, static_cast<unsigned long long>(config_.seed));
 }
 
 GameRuntime::~GameRuntime() {
-  // The engine first: components may write progress or send events as they are destroyed.
+  // Physics before its engine; the engine before the services its components may still use.
+  physics_.reset();
   engine_.reset();
   analytics_.reset();
   prefs_.reset();

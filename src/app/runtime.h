@@ -6,8 +6,9 @@
 // Files in the data folder: "bayline.log" (the device log), "progress.sqlite3" (saved progress),
 // "analytics-outbox.jsonl" (analytics events).
 //
-// Order of destruction matters: the engine goes first, so that every component's on_destroy can
-// still write saved progress or send an event; the log file closes last.
+// Order of destruction matters: the physics world goes first, as it must leave before its engine;
+// then the engine, so that every component's on_destroy can still write saved progress or send an
+// event; the log file closes last.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "scenes/build_order.h"
 
@@ -54,6 +56,7 @@ class GameRuntime {
   bool quit_requested() const { return services_.quit_requested(); }
 
   Engine& engine() { return *engine_; }
+  PhysicsWorld& physics() { return *physics_; }
   const Engine& engine() const { return *engine_; }
   HeadlessServices& services() { return services_; }
   PrefStore& prefs() { return *prefs_; }
@@ -79,9 +82,9 @@ class GameRuntime {
   Input input_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Engine> engine_;
-  // PHYSICS: the physics world joins here once src/platform/physics/physics_world.h exists:
-  //   std::unique_ptr<PhysicsWorld> physics_;  // made right after the engine: PhysicsWorld(*engine_)
-  // and is released in ~GameRuntime before the engine, as the physics area's header asks.
+  // Made right after the engine (it attaches itself as the engine's service and fixed stepper)
+  // and released before it.
+  std::unique_ptr<PhysicsWorld> physics_;
 };
 
 }  // namespace bl

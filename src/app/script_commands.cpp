@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/operations.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_of.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -191,6 +192,8 @@ bool cmd_place(ScriptCall& call) {
     return false;
   o->set_position(Vec3(x, y, z));
   o->set_rotation(angle_axis(yaw, kUp));
+  // Bodies follow at once, so the next line of the script already sees them there.
+  if (PhysicsWorld* physics = physics_of(call.engine)) physics->sync_transforms();
   for (const PlaceListener& listener : place_listeners()) listener(call.engine, *o);
   return true;
 }

@@ -13,7 +13,8 @@
 //   expect text PATH TEXT          the Text on that object reads exactly TEXT
 //   input NAME VALUE               hold an input axis at VALUE until changed
 //   value PATH V                   set a Slider's or ScrollBar's value, telling its listeners
-//   place PATH X Y Z YAW           world position, and a rotation of YAW degrees about up
+//   place PATH X Y Z YAW           world position, and a rotation of YAW degrees about up; a
+//                                  physics body there follows at once (a dynamic one stops)
 //   dump                           one JSON object on one line (see build_dump)
 //   list                           the scene tree (see print_scene_tree)
 //

@@ -3,6 +3,8 @@
 
 #include "app/script_registry.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "runner/runner_fixture.h"
 
 namespace bl::test {
@@ -84,6 +86,21 @@ TEST_F(RunnerTest, SecondsRunGameTimeAtTheTimeScale) {
 
   ASSERT_TRUE(run("call TestMenu.SetTimeScale 0.5\nseconds 1\n")) << err.str();
   EXPECT_EQ(runtime->engine().time().frame_count, 133u + 120u) << "one game second at half speed is 120 frames";
+}
+
+TEST_F(RunnerTest, PlaceMovesAFallingBodyAtOnceAndStopsIt) {
+  Object& crate = runtime->engine().create("Crate");
+  crate.set_position(Vec3(0, 20, 0));
+  crate.add<BoxCollider>();
+  RigidBody& body = crate.add<RigidBody>();
+  ASSERT_TRUE(run("frames 30\n")) << err.str();
+  ASSERT_TRUE(body.in_world());
+  ASSERT_LT(body.velocity().y, -1.f) << "the crate falls";
+
+  ASSERT_TRUE(run("place Crate 5 10 -2 180\n")) << err.str();
+  EXPECT_NEAR(glm::distance(body.simulated_position(), Vec3(5, 10, -2)), 0.f, 1e-4f) << "before any frame";
+  EXPECT_NEAR(glm::length(body.velocity()), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(crate.forward(), -kForward), 0.f, 1e-5f);
 }
 
 TEST_F(RunnerTest, ListPrintsEveryObjectWithItsStateTagAndComponents) {
