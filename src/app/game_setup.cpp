@@ -2,6 +2,7 @@
 
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
+#include "level/car_input_step.h"
 #include "level/level_camera_operations.h"
 #include "scenes/scene_operations.h"
 
@@ -17,6 +18,7 @@ void register_game() {
   register_camera_operations();
   register_level_camera_operations();
   register_scene_operations();
+  install_car_input_step();
 }
 
 }  // namespace bl
