@@ -96,19 +96,11 @@ std::size_t PhysicsWorld::touching_pair_count() const { return impl_->pairs.size
 std::uint64_t PhysicsWorld::substep_count() const { return impl_->substeps; }
 
 void PhysicsWorld::add_action(PhysicsAction& action) {
-  for (auto& a : impl_->actions)
-    if (a->action == &action) return;
-  impl_->actions.push_back(std::make_unique<physics_detail::ActionAdapter>(action));
-  impl_->world.addAction(impl_->actions.back().get());
+  auto& list = impl_->actions;
+  if (std::find(list.begin(), list.end(), &action) == list.end()) list.push_back(&action);
 }
 
-void PhysicsWorld::remove_action(PhysicsAction& action) {
-  auto& list = impl_->actions;
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a->action == &action; });
-  if (it == list.end()) return;
-  impl_->world.removeAction(it->get());
-  list.erase(it);
-}
+void PhysicsWorld::remove_action(PhysicsAction& action) { std::erase(impl_->actions, &action); }
 
 // =============================================================================================
 // The fixed step
@@ -125,6 +117,9 @@ void PhysicsWorld::fixed_step(float dt) {
   w.stepping = true;
   for (int k = 0; k < n; ++k) {
     const float along = float(k + 1) / float(n);
+    // Actions push before Bullet adds gravity and solves contacts, so a car held up by its
+    // springs has no velocity left over between substeps, and can fall asleep.
+    for (std::size_t a = 0; a < w.actions.size(); ++a) w.actions[a]->physics_substep(h);
     for (auto& owned : w.recs) {
       Rec& r = *owned;
       if (r.kinematic && r.kinematic_moving) r.body()->setWorldTransform(blend(r.kinematic_from, r.kinematic_to, along));
@@ -175,7 +170,12 @@ namespace {
 
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const RaycastFilter& f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
+      : ClosestRayResultCallback(from, to), filter(f) {
+    // The default ray test against convex shapes stops within a tolerance that grows with the
+    // shape: against a lot-sized ground box a wheel would read its distance a centimetre or two
+    // off, differently every step, and the suspension would never settle.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const Rec* r = physics_detail::rec_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));

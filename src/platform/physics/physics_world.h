@@ -12,7 +12,7 @@
 //   1. bodies, triggers and kinematic targets follow objects whose transform changed since the
 //      world last wrote it (a teleported dynamic body also loses its velocity);
 //   2. the step is simulated in equal substeps of at most max_substep seconds; actions (vehicles)
-//      run inside every substep, and contacts are examined after each;
+//      run at the start of every substep, and contacts are examined after each;
 //   3. dynamic bodies write their pose back to their objects;
 //   4. trigger and collision callbacks are delivered, in the order they happened.
 // Callbacks never run inside Bullet, so handlers may activate, deactivate, destroy and move
@@ -41,8 +41,9 @@ namespace physics_detail {
 struct WorldImpl;
 }
 
-// Code that must run inside every physics substep, such as a vehicle's suspension and tyres.
-// It may read and push bodies and cast rays; it must not change the scene.
+// Code that must run in every physics substep, such as a vehicle's suspension and tyres: it runs
+// before the substep's gravity and contacts. It may read and push bodies and cast rays; it must
+// not change the scene or add and remove anything from the world.
 class PhysicsAction {
  public:
   virtual ~PhysicsAction() = default;

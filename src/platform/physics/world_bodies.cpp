@@ -207,7 +207,6 @@ WorldImpl::WorldImpl(Engine& e) : engine(&e) {
 }
 
 WorldImpl::~WorldImpl() {
-  for (auto& a : actions) world.removeAction(a.get());
   for (auto& r : recs)
     if (r->co) world.removeCollisionObject(r->co.get());
   recs.clear();

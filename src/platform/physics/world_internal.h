@@ -15,6 +15,7 @@
 #pragma once
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cstdint>
 #include <memory>
@@ -129,14 +130,6 @@ struct Event {
   float relative_speed = 0.f;
 };
 
-class ActionAdapter final : public btActionInterface {
- public:
-  explicit ActionAdapter(PhysicsAction& a) : action(&a) {}
-  void updateAction(btCollisionWorld*, btScalar dt) override { action->physics_substep(float(dt)); }
-  void debugDraw(btIDebugDraw*) override {}
-  PhysicsAction* action;
-};
-
 struct WorldImpl {
   explicit WorldImpl(Engine& engine);
   ~WorldImpl();
@@ -172,7 +165,7 @@ struct WorldImpl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Rec>> recs;
-  std::vector<std::unique_ptr<ActionAdapter>> actions;
+  std::vector<PhysicsAction*> actions;
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
   std::vector<PairKey> ended;  // scratch of scan_contacts
   std::vector<Event> events;

@@ -1,0 +1,75 @@
+#include "platform/vehicle/vehicle_builder.h"
+
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+
+namespace bl {
+
+namespace {
+
+void positive(float& v, float fallback, const char* field, const std::string& car) {
+  if (std::isfinite(v) && v > 0.f) return;
+  log_warn("vehicle %s: %s %g must be above 0; using %g", car.c_str(), field, double(v), double(fallback));
+  v = fallback;
+}
+
+VehicleBuild checked(VehicleBuild d) {
+  const VehicleBuild defaults;
+  positive(d.mass, defaults.mass, "mass", d.name);
+  positive(d.body_size.x, defaults.body_size.x, "body width", d.name);
+  positive(d.body_size.y, defaults.body_size.y, "body height", d.name);
+  positive(d.body_size.z, defaults.body_size.z, "body length", d.name);
+  positive(d.wheel_base, defaults.wheel_base, "wheel base", d.name);
+  positive(d.track, defaults.track, "track", d.name);
+  positive(d.wheel_radius, defaults.wheel_radius, "wheel radius", d.name);
+  if (!std::isfinite(d.ground_clearance) || d.ground_clearance < 0.f) {
+    log_warn("vehicle %s: ground clearance %g cannot be below 0; using %g", d.name.c_str(),
+             double(d.ground_clearance), double(defaults.ground_clearance));
+    d.ground_clearance = defaults.ground_clearance;
+  }
+  if (!std::isfinite(d.center_of_mass_height)) d.center_of_mass_height = defaults.center_of_mass_height;
+  return d;
+}
+
+}  // namespace
+
+Vantor_CarControllerV3& build_vehicle(Engine& engine, const VehicleBuild& raw, Object* parent) {
+  const VehicleBuild d = checked(raw);
+  Vantor_CarControllerV3* car = nullptr;
+  engine.build_scene([&](Engine& e) {
+    Object& root = e.create(d.name, parent);
+    root.set_position(d.position);
+    root.set_rotation(angle_axis(d.yaw, kUp));
+    auto& body = root.add<RigidBody>();
+    body.mass = d.mass;
+    body.center_of_mass = {0.f, d.center_of_mass_height, 0.f};
+    body.drag = 0.02f;
+    body.angular_drag = 0.2f;
+
+    Object& collider = e.create("Collider", &root);
+    auto& box = collider.add<BoxCollider>();
+    box.size = d.body_size;
+    box.center = {0.f, d.ground_clearance + d.body_size.y * 0.5f, 0.f};
+    box.friction = 0.4f;
+
+    car = &root.add<Vantor_CarControllerV3>();
+    car->spec.wheel_radius = d.wheel_radius;
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+      Object& wheel = e.create(names[i], &root);
+      const bool right = i == kFrontRight || i == kRearRight;
+      const bool front = i == kFrontLeft || i == kFrontRight;
+      wheel.set_local_position({(right ? 0.5f : -0.5f) * d.track, d.wheel_radius, (front ? 0.5f : -0.5f) * d.wheel_base});
+      car->wheel_models[std::size_t(i)] = &wheel;
+    }
+  });
+  return *car;
+}
+
+}  // namespace bl

@@ -1,0 +1,259 @@
+// Driving: the car moves forward and backward under throttle, stops when braked, keeps to its
+// top speeds, steers tighter at walking pace than at speed, and stands still when left alone.
+#include <cmath>
+#include <ostream>
+
+#include "vehicle_fixture.h"
+
+namespace bl::test {
+namespace {
+
+class DrivingTest : public VehicleTest {
+ protected:
+  DrivingTest() : car(make_car()), o(car.object()) {}
+
+  // Engine on, and the car on its wheels.
+  void ready() {
+    car.start_engine();
+    seconds(1.f);
+  }
+  // Full throttle until the car reaches `kmh` (either way), then off.
+  void drive_up_to(float kmh, float vertical = 1.f) {
+    input.set_axis("Vertical", vertical);
+    seconds_until([&] { return car.speed_kmh() >= kmh; }, 20.f);
+    input.set_axis("Vertical", 0.f);
+  }
+  float yaw() const { return euler_from_quat(o.rotation()).y; }
+
+  Vantor_CarControllerV3& car;
+  Object& o;
+};
+
+TEST_F(DrivingTest, FullThrottleDrivesForwardToAPlausibleSpeedAndNoFaster) {
+  ready();
+  input.set_axis("Vertical", 1.f);
+  seconds(4.f);
+  EXPECT_GT(o.position().z, 10.f);
+  EXPECT_GT(car.forward_speed_kmh(), 30.f);
+  EXPECT_LT(car.forward_speed_kmh(), 60.5f);
+  EXPECT_EQ(car.gear(), 0);
+  seconds(8.f);
+  EXPECT_NEAR(car.forward_speed_kmh(), car.spec.max_forward_kmh, 1.f);
+  EXPECT_LT(std::abs(o.position().x), 0.2f);  // straight on, and on its wheels
+  EXPECT_GT(o.up().y, 0.999f);
+}
+
+struct Reverse {
+  const char* what;
+  bool semi_automatic;
+  float vertical;
+  friend void PrintTo(const Reverse& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReverseTest : public DrivingTest, public ::testing::WithParamInterface<Reverse> {};
+
+TEST_P(ReverseTest, ReverseDrivesBackwardsUpToItsOwnTopSpeed) {
+  const Reverse& c = GetParam();
+  ready();
+  car.semi_automatic_gear = c.semi_automatic;
+  if (c.semi_automatic) car.change_gear(-1);
+  input.set_axis("Vertical", c.vertical);
+  seconds(3.f);
+  EXPECT_EQ(car.gear(), -1) << c.what;
+  EXPECT_LT(o.position().z, -3.f) << c.what;
+  EXPECT_LT(car.forward_speed_kmh(), -8.f) << c.what;
+  seconds(8.f);
+  EXPECT_NEAR(car.forward_speed_kmh(), -car.spec.max_reverse_kmh, 1.f) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gearboxes, ReverseTest,
+                         ::testing::Values(Reverse{"lever in reverse, gas pedal", true, 1.f},
+                                           Reverse{"automatic, brake held at a standstill", false, -1.f}));
+
+TEST_F(DrivingTest, AutomaticGoesBackToForwardFromReverse) {
+  ready();
+  input.set_axis("Vertical", -1.f);
+  seconds(2.f);
+  ASSERT_EQ(car.gear(), -1);
+  input.set_axis("Vertical", 1.f);  // brakes the backward roll first, then drives forward
+  seconds(4.f);
+  EXPECT_EQ(car.gear(), 0);
+  EXPECT_GT(car.forward_speed_kmh(), 5.f);
+}
+
+struct Stop {
+  const char* what;
+  bool handbrake;
+  float from_kmh;
+  float within_seconds;
+  friend void PrintTo(const Stop& c, std::ostream* os) { *os << c.what; }
+};
+
+class BrakingTest : public DrivingTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(BrakingTest, BrakingStopsTheCarAndItStaysStopped) {
+  const Stop& c = GetParam();
+  ready();
+  car.semi_automatic_gear = true;  // brake only brakes, never reverses
+  drive_up_to(c.from_kmh);
+  if (c.handbrake)
+    input.set_key(Key::Space, true);
+  else
+    input.set_axis("Vertical", -1.f);
+  const float took = seconds_until([&] { return car.speed_kmh() < 0.5f; }, 10.f);
+  EXPECT_LT(took, c.within_seconds) << c.what;
+  const Vec3 stopped = o.position();
+  seconds(2.f);
+  EXPECT_LT(glm::length(o.position() - stopped), 0.05f) << c.what;
+  EXPECT_EQ(car.gear(), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Brakes, BrakingTest,
+                         ::testing::Values(Stop{"brake pedal from 50 km/h", false, 50.f, 2.5f},
+                                           Stop{"brake pedal from walking pace", false, 6.f, 0.6f},
+                                           Stop{"handbrake from 20 km/h", true, 20.f, 2.5f}));
+
+TEST_F(DrivingTest, ReleasingTheGasAtWalkingPaceStopsSoon) {
+  ready();
+  drive_up_to(5.f);
+  const Vec3 released = o.position();
+  const float took = seconds_until([&] { return car.speed_kmh() < 0.1f; }, 10.f);
+  EXPECT_LT(took, 1.5f);
+  EXPECT_LT(glm::length(o.position() - released), 1.5f);
+}
+
+// Left alone: no creep, no jitter.
+enum class Rest { EngineOff, EngineOnNoInput, EngineOnInPark, StoppedAfterADrive, EngineOffOnASlope };
+
+class RestTest : public VehicleTest, public ::testing::WithParamInterface<Rest> {};
+
+TEST_P(RestTest, StandsStillForTenSeconds) {
+  if (GetParam() == Rest::EngineOffOnASlope) {
+    // A 5 % ramp: the parked car must not roll off it.
+    ground->set_rotation(angle_axis(std::atan(0.05f) * 57.29578f, kRight));
+  }
+  Vantor_CarControllerV3& car = make_car();
+  Object& o = car.object();
+  switch (GetParam()) {
+    case Rest::EngineOff:
+    case Rest::EngineOffOnASlope: break;
+    case Rest::EngineOnNoInput: car.start_engine(); break;
+    case Rest::EngineOnInPark:
+      car.start_engine();
+      car.neutral = true;
+      break;
+    case Rest::StoppedAfterADrive:
+      car.start_engine();
+      seconds(1.f);
+      input.set_axis("Vertical", 1.f);
+      seconds(3.f);
+      input.set_axis("Vertical", -1.f);
+      car.semi_automatic_gear = true;
+      seconds_until([&] { return car.speed_kmh() < 0.3f; }, 10.f);
+      input.set_axis("Vertical", 0.f);
+      break;
+  }
+  seconds(1.f);  // settle on the springs
+  const Vec3 p0 = o.position();
+  const Quat q0 = o.rotation();
+  float worst_move = 0.f, worst_turn = 0.f;
+  for (int k = 0; k < 600; ++k) {
+    frame();
+    worst_move = std::max(worst_move, glm::length(o.position() - p0));
+    worst_turn = std::max(worst_turn, angle_between(q0, o.rotation()));
+  }
+  EXPECT_LT(worst_move, 0.01f);
+  EXPECT_LT(worst_turn, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RestTest,
+                         ::testing::Values(Rest::EngineOff, Rest::EngineOnNoInput, Rest::EngineOnInPark,
+                                           Rest::StoppedAfterADrive, Rest::EngineOffOnASlope));
+
+TEST_F(DrivingTest, ParkedCarWakesForTheThrottle) {
+  ready();
+  seconds(4.f);
+  ASSERT_TRUE(car.rigid_body()->sleeping());  // the holding brakes let it fall asleep
+  input.set_axis("Vertical", 1.f);
+  seconds(1.f);
+  EXPECT_GT(o.position().z, 0.5f);
+}
+
+TEST_F(DrivingTest, EngineOffOrParkDrivesNothing) {
+  input.set_axis("Vertical", 1.f);
+  seconds(2.f);
+  EXPECT_LT(std::abs(o.position().z), 0.01f);
+  EXPECT_EQ(car.throttle_input(), 0.f);
+  car.start_engine();
+  car.neutral = true;
+  seconds(2.f);
+  EXPECT_LT(std::abs(o.position().z), 0.01f);
+  car.neutral = false;
+  seconds(1.f);
+  EXPECT_GT(o.position().z, 0.3f);
+  EXPECT_EQ(car.throttle_input(), 1.f);
+  car.stop_engine();
+  EXPECT_EQ(car.throttle_input(), 0.f);
+  car.set_throttle_input(1.f);  // a stopped engine takes no throttle
+  EXPECT_EQ(car.throttle_input(), 0.f);
+}
+
+TEST_F(DrivingTest, SteeringIsTightAtWalkingPaceAndNarrowsWithSpeed) {
+  ready();
+  // Walking pace (kept near 5 km/h), full lock: half a turn fits in a parking lot's aisle.
+  input.set_axis("Horizontal", 1.f);
+  const float start_x = o.position().x;
+  seconds_until(
+      [&] {
+        input.set_axis("Vertical", car.speed_kmh() < 5.f ? 0.4f : 0.f);
+        const float y = yaw();
+        return y > 178.f && y < 182.f;
+      },
+      20.f);
+  input.set_axis("Vertical", 0.f);
+  EXPECT_GT(o.position().x - start_x, 5.f);   // it turned right...
+  EXPECT_LT(o.position().x - start_x, 12.f);  // ...on a circle of at most 6 m radius
+  EXPECT_GT(car.wheel(kFrontRight).steer_angle, car.wheel(kFrontLeft).steer_angle);  // inner wheel turns more
+  EXPECT_GT(car.wheel(kFrontLeft).steer_angle, 25.f);
+
+  // At speed the same full lock asks for much less angle.
+  input.set_axis("Horizontal", 0.f);
+  drive_up_to(55.f);
+  input.set_axis("Vertical", 1.f);
+  input.set_axis("Horizontal", 1.f);
+  seconds(0.5f);
+  EXPECT_LT(car.wheel(kFrontLeft).steer_angle, 16.f);
+  EXPECT_GT(car.wheel(kFrontLeft).steer_angle, 8.f);
+  EXPECT_GT(o.up().y, 0.95f);  // leaning, not rolling over
+}
+
+TEST_F(DrivingTest, SteeringEasesInAndBack) {
+  ready();
+  input.set_axis("Horizontal", 1.f);
+  frame();
+  EXPECT_GT(car.steer_input(), 0.f);
+  EXPECT_LT(car.steer_input(), 0.2f);
+  seconds(0.5f);
+  EXPECT_EQ(car.steer_input(), 1.f);
+  input.set_axis("Horizontal", 0.f);
+  seconds(0.3f);
+  EXPECT_EQ(car.steer_input(), 0.f);
+}
+
+TEST_F(DrivingTest, WheelModelsFollowSuspensionSteeringAndSpin) {
+  ready();
+  Object* fl = car.wheel_models[kFrontLeft];
+  const Vec3 rest = fl->local_position();
+  EXPECT_NEAR(rest.y, car.spec.wheel_radius, 0.02f);  // about mid travel, on the ground
+  input.set_axis("Horizontal", -1.f);
+  seconds(0.5f);
+  EXPECT_LT(euler_from_quat(fl->local_rotation()).y, 360.f - 20.f);  // turned left
+  input.set_axis("Horizontal", 0.f);
+  input.set_axis("Vertical", 1.f);
+  const Quat before = fl->local_rotation();
+  seconds(0.3f);
+  EXPECT_GT(angle_between(before, fl->local_rotation()), 5.f);  // rolling
+}
+
+}  // namespace
+}  // namespace bl::test
