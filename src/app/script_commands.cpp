@@ -14,6 +14,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_of.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
@@ -113,6 +115,25 @@ bool cmd_seconds(ScriptCall& call) {
 // the scene
 // ------------------------------------------------------------------------------------------------
 
+// A press is a tap at the button's centre, so it fails where a finger would: off screen, or under
+// something that takes the tap (a lock icon over a locked level). A button outside any canvas has
+// no place on screen and is pressed as it is.
+bool tap_reaches(ScriptCall& call, Button& button) {
+  const Object& o = button.object();
+  const Object* root = &o;
+  while (root->parent()) root = root->parent();
+  const auto rect = screen_rect(o);
+  if (!rect || !root->get<Canvas>()) return true;
+  const glm::vec2 at = rect->centre();
+  const AppServices& app = call.runtime.engine().app();
+  if (at.x < 0.f || at.y < 0.f || at.x > float(app.screen_width()) || at.y > float(app.screen_height()))
+    return call.fail("'" + o.path() + "' is off screen, at (" + number_text(at.x) + ", " + number_text(at.y) + ")");
+  const TapResult tap = resolve_tap(call.runtime.engine(), at);
+  if (tap.button == &button) return true;
+  if (!tap.landed_on) return call.fail("a tap on '" + o.path() + "' lands on nothing");
+  return call.fail("'" + o.path() + "' is covered by '" + tap.landed_on->path() + "'");
+}
+
 bool cmd_press(ScriptCall& call) {
   if (!call.expect_count(1, 1)) return false;
   Object* o = nullptr;
@@ -122,6 +143,7 @@ bool cmd_press(ScriptCall& call) {
   if (!call.require_active(*o)) return false;
   if (!button->enabled()) return call.fail("the Button on '" + o->path() + "' is disabled");
   if (!button->interactable) return call.fail("the Button on '" + o->path() + "' is not interactable");
+  if (!tap_reaches(call, *button)) return false;
   if (!button->press()) return call.fail("the Button on '" + o->path() + "' did not take the press");
   return true;
 }

@@ -11,6 +11,7 @@
 #include "flow/pq_progress_bar.h"
 #include "platform/core/operations.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/tap_blocker.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
@@ -67,6 +68,7 @@ Object& build_strip(MainScene& s, Object& page, const PageSpec& spec, std::vecto
       // The icon covers the button and takes the tap while it shows; open levels lose it at start.
       Image& lock = ui::image(e, &btn.object(), "Lock", {0.f, 0.f}, kLevelButtonSize, "lock", ui::kLockColor);
       lock.raycast_target = true;
+      lock.object().add<TapBlocker>();
       locks.push_back(&lock.object());
     }
   }

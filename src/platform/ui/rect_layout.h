@@ -1,6 +1,6 @@
-// Layout of a UI object inside its parent: where it hangs (anchor, as a fraction of the parent's
-// rectangle), its size in canvas units, and its pivot. The object's local position is the offset
-// of its pivot from that anchor point, so moving a UI object is moving its transform.
+// Size and pivot of a UI object, in canvas units. The pivot (a fraction of the rectangle, (0.5, 0.5)
+// its centre) sits at the object's position, which is relative to its parent's pivot: moving a UI
+// object is moving its transform.
 #pragma once
 #include <glm/vec2.hpp>
 
@@ -11,7 +11,6 @@ namespace bl {
 class RectLayout final : public Component {
   BL_COMPONENT(RectLayout)
  public:
-  glm::vec2 anchor{0.5f, 0.5f};
   glm::vec2 pivot{0.5f, 0.5f};
   glm::vec2 size{100.f, 100.f};
 };

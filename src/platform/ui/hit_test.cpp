@@ -1,0 +1,69 @@
+#include "platform/ui/hit_test.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/tap_blocker.h"
+
+namespace bl {
+
+namespace {
+
+bool catches_taps(const Object& o) {
+  if (o.get<Button>() || o.get<TapBlocker>()) return true;
+  const Image* image = o.get<Image>();
+  return image && image->raycast_target;
+}
+
+// Depth first, tree order: the last hit is the top-most.
+void visit(Object& o, glm::vec2 point, Object*& top) {
+  if (!o.active_in_hierarchy()) return;
+  if (catches_taps(o)) {
+    const auto rect = screen_rect(o);
+    if (rect && rect->contains(point)) top = &o;
+  }
+  for (Object* child : o.children()) visit(*child, point, top);
+}
+
+}  // namespace
+
+std::optional<ScreenRect> screen_rect(const Object& object) {
+  const RectLayout* layout = object.get<RectLayout>();
+  if (!layout) return std::nullopt;
+  const glm::mat4 m = object.world_matrix();
+  const glm::vec2 scale{glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1]))};
+  const glm::vec2 pivot_at{m[3].x, m[3].y};
+  const glm::vec2 size = layout->size * scale;
+  return ScreenRect{pivot_at - layout->pivot * size, pivot_at + (glm::vec2(1.f) - layout->pivot) * size};
+}
+
+Object* tap_target(const Engine& engine, glm::vec2 point) {
+  std::vector<Object*> canvases;
+  for (Object* root : engine.roots())
+    if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Object* a, Object* b) { return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order; });
+  Object* top = nullptr;
+  for (Object* canvas : canvases) visit(*canvas, point, top);
+  return top;
+}
+
+TapResult resolve_tap(const Engine& engine, glm::vec2 point) {
+  TapResult result;
+  result.landed_on = tap_target(engine, point);
+  for (Object* o = result.landed_on; o; o = o->parent()) {
+    if (o->get<TapBlocker>()) break;
+    if (Button* b = o->get<Button>()) {
+      result.button = b;
+      break;
+    }
+  }
+  return result;
+}
+
+}  // namespace bl

@@ -1,0 +1,35 @@
+// Where a tap lands. UI objects are drawn canvas by canvas (lowest sort order first) and, inside
+// a canvas, depth first in tree order, so later objects lie on top. A tap lands on the top-most
+// showing object that catches taps (a Button, an Image that is a raycast target, or a
+// TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets.
+#pragma once
+#include <glm/vec2.hpp>
+#include <optional>
+
+namespace bl {
+
+class Button;
+class Engine;
+class Object;
+
+struct ScreenRect {
+  glm::vec2 min{0.f};
+  glm::vec2 max{0.f};
+  bool contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+  glm::vec2 centre() const { return (min + max) * 0.5f; }
+};
+
+// The rectangle a UI object covers on screen (pixels, origin bottom-left): its RectLayout size
+// around its pivot, which sits at the object's world position. None without a RectLayout.
+std::optional<ScreenRect> screen_rect(const Object& object);
+
+// The object a tap at `point` lands on, or null.
+Object* tap_target(const Engine& engine, glm::vec2 point);
+
+struct TapResult {
+  Object* landed_on = nullptr;  // what caught the tap
+  Button* button = nullptr;     // the button it presses, if any
+};
+TapResult resolve_tap(const Engine& engine, glm::vec2 point);
+
+}  // namespace bl

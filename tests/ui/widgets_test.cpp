@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/operations.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/tap_blocker.h"
+
+namespace bl::test {
+namespace {
+
+class Counter : public Component {
+  BL_COMPONENT(Counter)
+ public:
+  int presses = 0;
+  void Press() { ++presses; }
+};
+
+class Ui : public ::testing::Test {
+ protected:
+  Ui() : services("/tmp", 1920, 1080), engine(services) {
+    log_set_quiet(true);
+    Operations::global().add<Counter>("Press", &Counter::Press);
+    canvas = &engine.create("Canvas");
+    canvas->add<Canvas>();
+  }
+  ~Ui() override { log_set_quiet(false); }
+
+  Object& rect(const char* name, Object* parent, glm::vec2 pos, glm::vec2 size) {
+    Object& o = engine.create(name, parent);
+    o.set_local_position({pos.x, pos.y, 0.f});
+    o.add<RectLayout>().size = size;
+    return o;
+  }
+  Button& button(const char* name, Object* parent, glm::vec2 pos, glm::vec2 size, Counter& target) {
+    Object& o = rect(name, parent, pos, size);
+    Button& b = o.add<Button>();
+    b.on_click.push_back(bind(target, "Press"));
+    return b;
+  }
+
+  HeadlessServices services;
+  Engine engine;
+  Object* canvas = nullptr;
+};
+
+TEST_F(Ui, ValuesStayInRange) {
+  Object& o = engine.create("W");
+  Image& image = o.add<Image>();
+  const struct {
+    float in, fill;
+  } fills[] = {{0.5f, 0.5f}, {1.7f, 1.f}, {-0.2f, 0.f}, {std::numeric_limits<float>::quiet_NaN(), 0.f}};
+  for (const auto& c : fills) {
+    image.set_fill_amount(c.in);
+    EXPECT_EQ(image.fill_amount(), c.fill) << c.in;
+  }
+
+  ScrollBar& lever = o.add<ScrollBar>();
+  lever.number_of_steps = 3;
+  std::vector<float> heard;
+  lever.on_value_changed.push_back([&](float v) { heard.push_back(v); });
+  const struct {
+    float in, out;
+  } steps[] = {{0.3f, 0.5f}, {0.2f, 0.f}, {0.8f, 1.f}, {0.9f, 1.f}, {7.f, 1.f}};
+  for (const auto& c : steps) {
+    lever.set_value(c.in);
+    EXPECT_EQ(lever.value(), c.out) << c.in;
+  }
+  EXPECT_EQ(heard, (std::vector<float>{0.5f, 0.f, 1.f})) << "told only when the value changed";
+
+  Slider& slider = o.add<Slider>();
+  slider.min_value = 0.f;
+  slider.max_value = 10.f;
+  slider.whole_numbers = true;
+  slider.set_value(3.6f);
+  EXPECT_EQ(slider.value(), 4.f);
+  slider.set_value(-3.f);
+  EXPECT_EQ(slider.value(), 0.f);
+}
+
+TEST_F(Ui, CanvasMapsItsReferenceWidthOntoTheScreen) {
+  engine.step_frame(1.f / 60.f);
+  Object& right_edge = rect("Edge", canvas, {640.f, 0.f}, {10.f, 10.f});
+  EXPECT_NEAR(right_edge.position().x, 1920.f, 1e-3f);
+  EXPECT_NEAR(right_edge.position().y, 540.f, 1e-3f);
+  const auto r = screen_rect(right_edge);
+  ASSERT_TRUE(r);
+  EXPECT_NEAR(r->max.x - r->min.x, 15.f, 1e-3f) << "1.5 pixels a canvas unit";
+}
+
+TEST_F(Ui, PressRunsOnlyAShowingInteractableButton) {
+  Counter& target = engine.create("Target").add<Counter>();
+  Button& b = button("B", canvas, {0.f, 0.f}, {100.f, 50.f}, target);
+  EXPECT_TRUE(b.press());
+  b.interactable = false;
+  EXPECT_FALSE(b.press());
+  b.interactable = true;
+  canvas->set_active(false);
+  EXPECT_FALSE(b.press());
+  canvas->set_active(true);
+  target.object().set_active(false);
+  EXPECT_TRUE(b.press()) << "the button took the tap";
+  EXPECT_EQ(target.presses, 1) << "but a hidden target runs nothing";
+}
+
+TEST_F(Ui, TapsLandOnTheTopMostCatcher) {
+  Counter& target = engine.create("Target").add<Counter>();
+  Button& under = button("Under", canvas, {0.f, 0.f}, {200.f, 200.f}, target);
+  Object& label = rect("Label", &under.object(), {0.f, 0.f}, {200.f, 200.f});  // no catcher: passes through
+  (void)label;
+  const glm::vec2 centre{960.f, 540.f};
+  EXPECT_EQ(resolve_tap(engine, centre).button, &under);
+
+  Object& icon = rect("Icon", &under.object(), {0.f, 0.f}, {50.f, 50.f});
+  icon.add<Image>();  // a raycast target inside the button: the tap goes up to the button
+  EXPECT_EQ(resolve_tap(engine, centre).landed_on, &icon);
+  EXPECT_EQ(resolve_tap(engine, centre).button, &under);
+
+  Object& lock = rect("Lock", &under.object(), {0.f, 0.f}, {200.f, 200.f});
+  lock.add<Image>();
+  lock.add<TapBlocker>();
+  EXPECT_EQ(resolve_tap(engine, centre).button, nullptr) << "the lock takes the tap";
+  lock.set_active(false);
+  EXPECT_EQ(resolve_tap(engine, centre).button, &under);
+
+  // A later canvas with a higher sort order lies on top of everything in the first.
+  Object& popup_canvas = engine.create("Popup");
+  popup_canvas.add<Canvas>().sort_order = 10;
+  engine.step_frame(1.f / 60.f);
+  Button& over = button("Over", &popup_canvas, {0.f, 0.f}, {100.f, 100.f}, target);
+  EXPECT_EQ(resolve_tap(engine, centre).button, &over);
+  EXPECT_EQ(resolve_tap(engine, {960.f + 120.f, 540.f}).button, &under) << "outside the popup";
+  EXPECT_EQ(resolve_tap(engine, {10.f, 10.f}).landed_on, nullptr);
+}
+
+}  // namespace
+}  // namespace bl::test
