@@ -6,6 +6,7 @@
 
 #include "app/runtime.h"
 #include "app/scene_tree.h"
+#include "app/screen_view.h"
 #include "app/script_registry.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
@@ -317,6 +318,12 @@ bool cmd_dump(ScriptCall& call) {
   return true;
 }
 
+bool cmd_show(ScriptCall& call) {
+  if (!call.expect_count(0, 0)) return false;
+  describe_screen(call.engine, call.out);
+  return true;
+}
+
 bool cmd_list(ScriptCall& call) {
   if (!call.expect_count(0, 0)) return false;
   print_scene_tree(call.engine, call.out);
@@ -353,6 +360,7 @@ void register_builtin_script_commands() {
   register_script_command("expect text", "expect text PATH \"TEXT\"", cmd_expect_text);
   register_script_command("dump", "dump", cmd_dump);
   register_script_command("list", "list", cmd_list);
+  register_script_command("show", "show", cmd_show);
 }
 
 void register_builtin_dump_sections() {

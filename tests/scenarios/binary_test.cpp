@@ -60,10 +60,14 @@ TEST(Binary, DemoScriptWalksTheMenusToTheEnd) {
   TempFolder data;
   const GameRun run = run_game("--script '" BAYLINE_TEST_DIR "/../scripts/demo.script'", data.path(), data.path() / "err.txt");
   ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
-  int dumps = 0;
-  std::size_t from = 0;
-  while ((from = run.out.find("{\"active\"", from)) != std::string::npos) ++dumps, ++from;
-  EXPECT_EQ(dumps, 3);
+  auto count = [&](const std::string& what) {
+    int n = 0;
+    for (std::size_t from = 0; (from = run.out.find(what, from)) != std::string::npos; ++from) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("== Main, frame"), 3) << run.out;  // the three screens the walk stops at
+  EXPECT_EQ(count("{\"active\""), 1);
+  EXPECT_NE(run.out.find("[1] [2 locked]"), std::string::npos) << run.out;
 }
 
 TEST(Binary, BrokenContentStopsTheGameNamingFileAndField) {
