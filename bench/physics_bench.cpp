@@ -135,10 +135,19 @@ struct Lot {
   }
 };
 
-// The world's step alone, called back to back (the car keeps the controls of its last frame).
+// The world's step alone, called back to back. No frame runs, so the driving car is kept going
+// by setting its throttle directly (its steering stays where the last frame left it).
 void BM_PhysicsStep(benchmark::State& state) {
   Lot lot(state.range(0) != 0);
-  for (auto _ : state) lot.physics->fixed_step(1.f / 50.f);
+  long n = 0;
+  for (auto _ : state) {
+    if (lot.driving) {
+      if (++n % 1000 == 0) lot.car->object().set_position({0.f, 0.f, -16.f});
+      lot.car->set_throttle_input(lot.car->speed_kmh() < 20.f ? 0.6f : 0.f);
+    }
+    lot.physics->fixed_step(1.f / 50.f);
+  }
+  state.counters["car_kmh"] = double(lot.car->speed_kmh());
   state.counters["bodies"] = double(lot.physics->body_count());
   state.counters["triggers"] = double(lot.physics->trigger_count());
 }
