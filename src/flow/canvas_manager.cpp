@@ -426,73 +426,57 @@ bool CanvasManager::season_admits(int season, int car) {
 }
 
 // ---------------------------------------------------------------------------------------------
-void CanvasManager::SetLevel(int level) {
-  const int season = season_of(level);
-  if (season != kNoSeason) {
-    if (season_admits(season, prefs_of(engine()).get_int("SelectedCar", 0)))
-      initializeLevel(level);
-    else
-      show(entry(SeasonCarSelectPanel, season));
-  }
-  request_interstitial();
-}
+void CanvasManager::SetLevel(int level) { choose_level(level, false); }
 
-void CanvasManager::SetImpossibleLevel(int level) {
+void CanvasManager::SetImpossibleLevel(int level) { choose_level(level, true); }
+
+// choose_level: the season rule, then the launch or the season's car-choice panel; the
+// interstitial request comes last in every case, a level past the last season included.
+void CanvasManager::choose_level(int level, bool impossible) {
   const int season = season_of(level);
   if (season != kNoSeason) {
-    if (season_admits(season, prefs_of(engine()).get_int("SelectedCar", 0)))
+    if (!season_admits(season, prefs_of(engine()).get_int("SelectedCar", 0)))
+      show(entry(SeasonCarSelectPanel, season));
+    else if (impossible)
       initializeImpossibleLevel(level);
     else
-      show(entry(SeasonCarSelectPanel, season));
+      initializeLevel(level);
   }
   request_interstitial();
 }
+
+void CanvasManager::initializeLevel(int level) { launch(level, false); }
+
+void CanvasManager::initializeImpossibleLevel(int level) { launch(level, true); }
 
 // ---------------------------------------------------------------------------------------------
-// initializeLevel: the menu scene becomes Normal level `level`. A level the scene has no content
-// for is refused before anything changes: launching it would leave the player in an empty scene
-// with no menu and no way back.
-void CanvasManager::initializeLevel(int level) {
+// launch: the menu scene becomes level `level`. The modes differ only in the key written, the page
+// left, the clock armed and the score reported. A level the scene has no content for is refused
+// before anything changes: launching it would leave the player in an empty scene with no menu and
+// no way back.
+void CanvasManager::launch(int level, bool impossible) {
   if (!in_table(Levels.size(), level)) {
-    log_warn("CanvasManager.initializeLevel: no level %d in the scene (%zu levels); nothing starts", level,
-             Levels.size());
+    log_warn("CanvasManager.%s: no level %d in the scene (%zu levels); nothing starts",
+             impossible ? "initializeImpossibleLevel" : "initializeLevel", level, Levels.size());
     return;
   }
   PrefStore& prefs = prefs_of(engine());
   hide(BackBtn);
-  prefs.set_int("Levels", level);
-  hide(LevelPanel);
+  prefs.set_int(impossible ? "ImpLevels" : "Levels", level);
+  hide(impossible ? ImpLevelPanel : LevelPanel);
   show(Levels[std::size_t(level)]);
   place_player(level);
   hide(CanvasCam);
   switch_to_level_camera();
   switch_dashboard_to_full();
   show(CameraOrbitCanvas);
-  arm_normal_clock(level);
+  if (impossible)
+    arm_impossible_clock(level);
+  else
+    arm_normal_clock(level);
   hide(TopBar);
-  send_level_start(prefs.get_int("Levels", 0));
-  request_interstitial();
-}
-
-void CanvasManager::initializeImpossibleLevel(int level) {
-  if (!in_table(Levels.size(), level)) {
-    log_warn("CanvasManager.initializeImpossibleLevel: no level %d in the scene (%zu levels); nothing starts",
-             level, Levels.size());
-    return;
-  }
-  PrefStore& prefs = prefs_of(engine());
-  hide(BackBtn);
-  prefs.set_int("ImpLevels", level);
-  hide(ImpLevelPanel);
-  show(Levels[std::size_t(level)]);
-  place_player(level);
-  hide(CanvasCam);
-  switch_to_level_camera();
-  switch_dashboard_to_full();
-  show(CameraOrbitCanvas);
-  arm_impossible_clock(level);
-  hide(TopBar);
-  send_level_start(level);
+  // Impossible starts report their own index; Normal ones the stored "Levels", which is the same.
+  send_level_start(impossible ? level : prefs.get_int("Levels", 0));
   request_interstitial();
 }
 

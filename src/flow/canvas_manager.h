@@ -139,6 +139,8 @@ class CanvasManager final : public Component {
   void step_season_locks();
 
   // launch steps that need the level's objects
+  void choose_level(int level, bool impossible);
+  void launch(int level, bool impossible);
   void place_player(int level);
   void switch_to_level_camera();
   void switch_dashboard_to_full();
