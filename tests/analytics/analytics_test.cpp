@@ -13,6 +13,7 @@
 
 #include "platform/analytics/analytics.h"
 #include "platform/core/log.h"
+#include "support/temp_folder.h"
 
 namespace bl {
 namespace {
@@ -20,22 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "bayline-analytics-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test::TempFolder;
 
 std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,7 +1,7 @@
 // The menu's per-frame routine allocates nothing once its label buffers and keys have grown.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "menu_fixture.h"
 #include "platform/core/object.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
-#include "prefs/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace bl {
 namespace {

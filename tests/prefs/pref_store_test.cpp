@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/log.h"
-#include "prefs/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace bl {
 namespace {

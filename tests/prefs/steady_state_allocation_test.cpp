@@ -8,8 +8,8 @@
 #include "platform/core/number_text.h"
 #include "platform/prefs/pref_key.h"
 #include "platform/prefs/pref_store.h"
-#include "prefs/allocation_counter.h"
-#include "prefs/temp_folder.h"
+#include "support/allocation_counter.h"
+#include "support/temp_folder.h"
 
 namespace bl {
 namespace {

@@ -16,6 +16,7 @@
 //   Menu                         [TestMenu]
 //   Car                          tag=Player
 #pragma once
+#include "support/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -37,25 +38,6 @@
 #include "platform/ui/text.h"
 
 namespace bl::test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bayline-runner-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class TestMenu final : public Component {
   BL_COMPONENT(TestMenu)

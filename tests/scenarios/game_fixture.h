@@ -3,6 +3,7 @@
 // `bayline --headless --script` drives it. Saved progress written before boot() is what the menu
 // finds when it starts, as a returning player's store would be.
 #pragma once
+#include "support/temp_folder.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,25 +26,6 @@
 #include "platform/ui/text.h"
 
 namespace bl::test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bayline-scenario-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 class Game {
  public:

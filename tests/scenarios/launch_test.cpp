@@ -20,7 +20,9 @@ TEST(Launch, NormalLevelButtonShowsThatLevelAndPlacesTheCarOnItsStartPose) {
   EXPECT_EQ(game.prefs().get_int("Levels", -1), 5);
   EXPECT_TRUE(game.active("Levels/Level5"));
   for (int k = 0; k < 27; ++k)
-    if (k != 5) EXPECT_FALSE(game.active("Levels/Level" + std::to_string(k))) << k;
+    if (k != 5) {
+      EXPECT_FALSE(game.active("Levels/Level" + std::to_string(k))) << k;
+    }
   EXPECT_FALSE(game.active(kNormalPage));
   EXPECT_FALSE(game.active("Canvas/TopBar"));
   EXPECT_FALSE(game.active("Canvas/BackBtn"));

@@ -33,7 +33,9 @@ TEST(Seasons, CarPageLineAgreesWithTheLaunchForEveryCar) {
                 launched);
       drives_anywhere = drives_anywhere || launched;
     }
-    if (!drives_anywhere) EXPECT_NE(line.find("no season"), std::string::npos) << "car " << car << ": " << line;
+    if (!drives_anywhere) {
+      EXPECT_NE(line.find("no season"), std::string::npos) << "car " << car << ": " << line;
+    }
   }
 }
 
@@ -97,7 +99,9 @@ TEST(Seasons, SeasonIconsOnBothPagesFollowOwnership) {
     game.boot();
     ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\nframes 1\n"), "");
     for (const std::string& page : {kNormalPage, kImpPage}) {
-      if (page == kImpPage) ASSERT_EQ(game.script("call CanvasManager.Back\ncall CanvasManager.SetImpMode\nframes 1\n"), "");
+      if (page == kImpPage) {
+        ASSERT_EQ(game.script("call CanvasManager.Back\ncall CanvasManager.SetImpMode\nframes 1\n"), "");
+      }
       SCOPED_TRACE(page + " with " + std::to_string(k.owned.size()) + " cars bought");
       const std::string icons = page + "/Points/SeasonLocks/SeasonLock";
       EXPECT_FALSE(game.active(icons + "0"));

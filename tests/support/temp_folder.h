@@ -13,7 +13,7 @@ namespace bl::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bayline-prefs-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "bayline-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     path_ = pattern;
   }
