@@ -229,6 +229,47 @@ TEST_F(TriggerTest, DisabledComponentsHearNothing) {
   EXPECT_EQ(log_of(car).joined(), "enter Zone, exit Zone");
 }
 
+TEST_F(TriggerTest, RefreshedTriggerKeepsWhatItStillHolds) {
+  Object& zone = box("Zone", {0.f, 1.f, 0.f}, {2.f, 2.f, 2.f}, BodyType::Static, true);
+  Object& inside = box("Inside", {0.f, 1.f, 0.f}, {0.4f, 0.4f, 0.4f});
+  Object& beside = box("Beside", {2.5f, 1.f, 0.f}, {0.4f, 0.4f, 0.4f});
+  body_of(inside).set_constraints(Constraints::FreezeAll);
+  body_of(beside).set_constraints(Constraints::FreezeAll);
+  seconds(0.2f);
+  ASSERT_EQ(log_of(zone).joined(), "enter Inside");
+  auto& shape = *zone.get<BoxCollider>();
+  shape.size = {6.f, 2.f, 6.f};  // grows over the second crate
+  shape.refresh();
+  seconds(0.2f);
+  EXPECT_EQ(log_of(zone).joined(), "enter Inside, enter Beside");
+  shape.size = {1.f, 2.f, 1.f};  // shrinks off it again
+  shape.refresh();
+  seconds(0.2f);
+  EXPECT_EQ(log_of(zone).joined(), "enter Inside, enter Beside, exit Beside");
+}
+
+TEST_F(TriggerTest, ColliderTurnedIntoATriggerOnABodyStartsReporting) {
+  Object& zone = box("Pad", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f}, BodyType::Static);  // solid for now
+  Object* sensor = nullptr;
+  engine.build_scene([&](Engine& e) {
+    Object& car = e.create("Car");
+    car.set_position({0.f, 0.f, 0.f});
+    car.add<RigidBody>().use_gravity = false;
+    car.get<RigidBody>()->set_constraints(Constraints::FreezeAll);
+    sensor = &e.create("Sensor", &car);
+    sensor->add<SphereCollider>().radius = 0.3f;
+    sensor->add<ContactLog>();
+  });
+  seconds(0.2f);
+  EXPECT_EQ(log_of(zone).joined(), "hit Car");
+  sensor->get<Collider>()->is_trigger = true;
+  sensor->get<Collider>()->refresh();
+  seconds(0.2f);
+  // A moving trigger meets static colliders too.
+  EXPECT_EQ(log_of(*sensor).joined(), "hit Pad, enter Pad");
+  EXPECT_EQ(log_of(zone).joined(), "hit Car, enter Sensor");
+}
+
 TEST_F(TriggerTest, StaticThingsInsideATriggerNeverReport) {
   // A bay corner sits on the ground: the ground is no visitor.
   Object& g = ground();

@@ -307,15 +307,19 @@ void WorldImpl::rebuild_body(Rec& r) {
     apply_constraints(r);
   }
 
-  // Triggers riding on this body now count as moving ones.
-  for (Collider* t : triggers)
-    if (t->rec_ && t->rec_->owner != &rb) {
+  // Triggers riding on this body now count as moving ones; a collider that has just become a
+  // trigger (a refresh after is_trigger changed) gets its ghost.
+  for (Collider* t : triggers) {
+    if (!t->rec_) {
+      add_collider(*t);
+    } else if (t->rec_->owner != &rb) {
       Rec& tr = *t->rec_;
       world.removeCollisionObject(tr.co.get());
       tr.owner = &rb;
       set_filter(tr);
       world.addCollisionObject(tr.co.get(), tr.group, tr.mask);
     }
+  }
 }
 
 void WorldImpl::apply_settings(Rec& r) {
@@ -500,13 +504,34 @@ void WorldImpl::remove_collider(Collider& c) {
 void WorldImpl::refresh_collider(Collider& c) {
   Rec* r = c.rec_;
   if (!r) return;
-  if (r->rigid) {
-    rebuild_body(*r);
+  if (r->rigid || c.is_trigger != (r->kind == Rec::Kind::Trigger)) {
+    // Part of a body, or changed between trigger and solid: the records are made anew. Trigger
+    // pairs are keyed by the collider, so what still overlaps stays in without a new enter.
+    if (r->rigid) {
+      rebuild_body(*r);
+    } else {
+      destroy_rec(r);
+      c.rec_ = nullptr;
+      add_collider(c);
+    }
     return;
   }
-  // A new shape for a static collider or a trigger: out and in again, with its pairs re-examined.
-  remove_collider(c);
-  if (c.active_and_enabled()) add_collider(c);
+  // A static collider or a trigger keeps its record and its pairs; only the shape and the pose
+  // are new.
+  Vec3 p, s;
+  Quat q;
+  collider_pose(c, p, q, s);
+  auto shape = make_shape(c, s);
+  if (!shape) return;  // logged; the old shape stays
+  btCollisionObject& co = *r->co;
+  // Bullet caches pair algorithms by shape kind: the proxy's pairs must start over.
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(co.getBroadphaseHandle(), &dispatcher);
+  co.setCollisionShape(shape.get());
+  co.setWorldTransform(to_bt(p, q));
+  r->shape = std::move(shape);
+  r->synced_position = c.object().position();
+  r->synced_rotation = c.object().rotation();
+  world.updateSingleAabb(&co);
 }
 
 // =============================================================================================
