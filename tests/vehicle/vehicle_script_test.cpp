@@ -9,6 +9,7 @@
 #include "app/runtime.h"
 #include "app/script_runner.h"
 #include "app/vehicle_dump.h"
+#include "platform/vehicle/vehicle_operations.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/canvas.h"
@@ -39,6 +40,7 @@ class VehicleScriptTest : public ::testing::Test {
   VehicleScriptTest() {
     log_set_quiet(true);
     register_vehicle_script();
+    register_vehicle_operations();
     runtime = std::make_unique<GameRuntime>(RuntimeConfig{folder.path(), 60, 1},
                                             std::vector<SceneDef>{{"lot", build_lot}});
     EXPECT_TRUE(runtime->start());
@@ -94,6 +96,15 @@ TEST_F(VehicleScriptTest, DumpShowsTheCarAndTheGearCommandMovesTheLever) {
   EXPECT_NEAR(car["position"][0].get<double>(), 10.0, 0.01);
   EXPECT_NEAR(car["position"][2].get<double>(), 5.0, 0.01);
   EXPECT_NEAR(car["yaw"].get<double>(), 90.0, 0.1);
+}
+
+TEST_F(VehicleScriptTest, PackageOperationsRunFromScripts) {
+  ASSERT_TRUE(run("frames 2\ncall Vantor_CarControllerV3.StopEngine\ncall Vantor_CarControllerV3.ChangeGear -1\n"))
+      << err.str();
+  nlohmann::json car = car_dump();
+  EXPECT_EQ(car["engine_running"], false);
+  EXPECT_EQ(car["gear"], -1);
+  ASSERT_TRUE(run("call Vantor_CarControllerV3.SaveStats\nexpect pref VantorPlayerSpring 35000\n")) << err.str();
 }
 
 TEST_F(VehicleScriptTest, GearCommandRefusesWhatItCannotDo) {

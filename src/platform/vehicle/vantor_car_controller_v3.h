@@ -33,8 +33,10 @@
 // scene load. Cars with player_vehicle false never join.
 //
 // Tuning: tuning() is what the car drives on; SaveStats, LoadStats and ResetStats keep it in the
-// preference store under the keys of vehicle_tuning.h. ResetStats goes back to stock_tuning
-// without writing anything, so a following LoadStats brings the saved tuning back.
+// preference store under the keys of vehicle_tuning.h. A car loads its saved tuning when it
+// starts (when the engine has a store), so what the garage saved is what the level drives on.
+// ResetStats goes back to stock_tuning without writing anything, so a following LoadStats brings
+// the saved tuning back.
 //
 // Wheels: wheel_models[i] (order of WheelIndex) is the object moved as wheel i; its position
 // when the car starts is the wheel centre at mid travel. Its child named "Rim" is the visible
@@ -80,7 +82,7 @@ class Vantor_CarControllerV3 final : public Component {
   std::array<Object*, 4> wheel_models{};
   std::vector<RimModel> rim_models;
   bool keyboard_control = true;
-  bool start_engine_on_start = false;
+  bool start_engine_on_start = false;  // a level expects the engine off until it is started
 
   // ---- driving state ----
   bool neutral = false;
