@@ -204,6 +204,27 @@ TEST_F(BodiesTest, ForcesActForOneFixedStepAndWake) {
   EXPECT_LT(rb.effective_mass_at(rb.world_center_of_mass() + Vec3(0.f, 0.25f, 0.f), kRight), 2.f);
 }
 
+TEST_F(BodiesTest, RebuildingABodyInContactIsNoNewCollision) {
+  // A body resting on the ground gains a collider (or is refreshed): the contact goes on.
+  Object& g = ground();
+  Object& crate = box("Crate", {0.f, 0.25f, 0.f}, {0.5f, 0.5f, 0.5f});
+  seconds(1.f);
+  ASSERT_EQ(log_of(crate).joined(), "hit Ground");
+  engine.build_scene([&](Engine& e) {
+    Object& lid = e.create("Lid", &crate);
+    lid.set_local_position({0.f, 0.35f, 0.f});
+    lid.add<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
+  });
+  body_of(crate).refresh();
+  seconds(1.f);
+  EXPECT_EQ(log_of(crate).joined(), "hit Ground");
+  EXPECT_EQ(log_of(g).joined(), "hit Crate");
+  RaycastHit hit;
+  ASSERT_TRUE(physics.raycast({0.f, 3.f, 0.f}, -kUp, 5.f, &hit));
+  EXPECT_EQ(hit.object->name(), "Lid");
+  EXPECT_EQ(hit.body, &body_of(crate));
+}
+
 TEST_F(BodiesTest, BodyThatGainsItsRigidBodyAfterItsColliderBecomesOne) {
   // The collider came first, as a static body; the RigidBody added later takes it in.
   Object& crate = box("Crate", {0.f, 5.f, 0.f}, {0.5f, 0.5f, 0.5f}, BodyType::Static);

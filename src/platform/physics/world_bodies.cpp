@@ -243,8 +243,9 @@ void WorldImpl::rebuild_body(Rec& r) {
   if (btRigidBody* old = r.body()) {
     linear = old->getLinearVelocity();
     angular = old->getAngularVelocity();
+    // The record, and with it its serial, stays: a contact that goes on after the rebuild is the
+    // same contact, not a new collision.
     world.removeRigidBody(old);
-    forget_rec(r);
   }
 
   std::vector<Collider*> found, triggers;
