@@ -216,6 +216,7 @@ TEST_F(BodiesTest, RebuildingABodyInContactIsNoNewCollision) {
     lid.add<BoxCollider>().size = {0.5f, 0.2f, 0.5f};
   });
   body_of(crate).refresh();
+  g.get<Collider>()->refresh();  // the static side too, with a sleeping crate on it
   seconds(1.f);
   EXPECT_EQ(log_of(crate).joined(), "hit Ground");
   EXPECT_EQ(log_of(g).joined(), "hit Crate");

@@ -525,14 +525,18 @@ void WorldImpl::refresh_collider(Collider& c) {
   auto shape = make_shape(c, s);
   if (!shape) return;  // logged; the old shape stays
   btCollisionObject& co = *r->co;
-  // Bullet caches pair algorithms by shape kind: the proxy's pairs must start over.
-  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(co.getBroadphaseHandle(), &dispatcher);
+  // Out and in again: Bullet keeps pair algorithms made for the old shape, and a new proxy finds
+  // its overlaps at once. Our pairs are keyed by serial, so they carry over.
+  world.removeCollisionObject(&co);
   co.setCollisionShape(shape.get());
   co.setWorldTransform(to_bt(p, q));
   r->shape = std::move(shape);
   r->synced_position = c.object().position();
   r->synced_rotation = c.object().rotation();
-  world.updateSingleAabb(&co);
+  if (auto* b = btRigidBody::upcast(&co))
+    world.addRigidBody(b, r->group, r->mask);
+  else
+    world.addCollisionObject(&co, r->group, r->mask);
 }
 
 // =============================================================================================
