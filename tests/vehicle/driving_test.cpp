@@ -38,7 +38,7 @@ TEST_F(DrivingTest, FullThrottleDrivesForwardToAPlausibleSpeedAndNoFaster) {
   EXPECT_LT(car.forward_speed_kmh(), 60.5f);
   EXPECT_EQ(car.gear(), 0);
   seconds(8.f);
-  EXPECT_NEAR(car.forward_speed_kmh(), car.spec.max_forward_kmh, 1.f);
+  EXPECT_NEAR(car.forward_speed_kmh(), car.mechanics.max_forward_kmh, 1.f);
   EXPECT_LT(std::abs(o.position().x), 0.2f);  // straight on, and on its wheels
   EXPECT_GT(o.up().y, 0.999f);
 }
@@ -63,7 +63,7 @@ TEST_P(ReverseTest, ReverseDrivesBackwardsUpToItsOwnTopSpeed) {
   EXPECT_LT(o.position().z, -3.f) << c.what;
   EXPECT_LT(car.forward_speed_kmh(), -8.f) << c.what;
   seconds(8.f);
-  EXPECT_NEAR(car.forward_speed_kmh(), -car.spec.max_reverse_kmh, 1.f) << c.what;
+  EXPECT_NEAR(car.forward_speed_kmh(), -car.mechanics.max_reverse_kmh, 1.f) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gearboxes, ReverseTest,
@@ -244,7 +244,7 @@ TEST_F(DrivingTest, WheelModelsFollowSuspensionSteeringAndSpin) {
   ready();
   Object* fl = car.wheel_models[kFrontLeft];
   const Vec3 rest = fl->local_position();
-  EXPECT_NEAR(rest.y, car.spec.wheel_radius, 0.02f);  // about mid travel, on the ground
+  EXPECT_NEAR(rest.y, car.mechanics.wheel_radius, 0.02f);  // about mid travel, on the ground
   input.set_axis("Horizontal", -1.f);
   seconds(0.5f);
   EXPECT_LT(euler_from_quat(fl->local_rotation()).y, 360.f - 20.f);  // turned left

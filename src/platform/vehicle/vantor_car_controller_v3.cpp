@@ -89,7 +89,7 @@ void Vantor_CarControllerV3::find_wheels() {
   const Quat to_car = glm::inverse(car.rotation());
   const float half_travel = tuning_.suspension_distance * 0.5f;
   for (int i = 0; i < 4; ++i) {
-    Vec3 centre{is_right(i) ? kDefaultHalfTrack : -kDefaultHalfTrack, spec.wheel_radius,
+    Vec3 centre{is_right(i) ? kDefaultHalfTrack : -kDefaultHalfTrack, mechanics.wheel_radius,
                 is_front(i) ? kDefaultHalfBase : -kDefaultHalfBase};
     model_rest_rotation_[std::size_t(i)] = Quat(1.f, 0.f, 0.f, 0.f);
     if (const Object* m = wheel_models[std::size_t(i)]) {
@@ -112,7 +112,7 @@ void Vantor_CarControllerV3::attach_dynamics() {
   PhysicsWorld* world = physics_of(engine());
   if (!world) return;  // the RigidBody says so once already
   if (!wheels_found_) find_wheels();
-  dynamics_ = std::make_unique<VehicleDynamics>(*world, *body_, spec, tuning_, controls_);
+  dynamics_ = std::make_unique<VehicleDynamics>(*world, *body_, mechanics, tuning_, controls_);
   dynamics_->wheels = idle_wheels_;
   world->add_action(*dynamics_);
   attached_world_ = world;
@@ -194,7 +194,7 @@ void Vantor_CarControllerV3::read_controls(float dt) {
   controls_.engine_running = engine_running_;
   controls_.park = neutral;
   const bool outward = horizontal * controls_.steer >= 0.f && std::abs(horizontal) > std::abs(controls_.steer);
-  controls_.steer = approach(controls_.steer, horizontal, (outward ? spec.steer_rate : spec.steer_return_rate) * dt);
+  controls_.steer = approach(controls_.steer, horizontal, (outward ? mechanics.steer_rate : mechanics.steer_return_rate) * dt);
 }
 
 void Vantor_CarControllerV3::place_wheel_models() {

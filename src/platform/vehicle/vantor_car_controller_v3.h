@@ -53,7 +53,7 @@
 #include "platform/prefs/pref_key.h"
 #include "platform/vehicle/rim_model.h"
 #include "platform/vehicle/vehicle_dynamics.h"
-#include "platform/vehicle/vehicle_spec.h"
+#include "platform/vehicle/vehicle_mechanics.h"
 #include "platform/vehicle/vehicle_tuning.h"
 
 namespace bl {
@@ -77,7 +77,7 @@ class Vantor_CarControllerV3 final : public Component {
 
   // ---- scene settings ----
   std::string vehicle_id;  // names the car in its tuning keys; the object's name when empty
-  VehicleSpec spec;
+  VehicleMechanics mechanics;
   VehicleTuning stock_tuning;
   std::array<Object*, 4> wheel_models{};
   std::vector<RimModel> rim_models;

@@ -59,7 +59,7 @@ Vantor_CarControllerV3& build_vehicle(Engine& engine, const VehicleBuild& raw, O
     box.friction = 0.4f;
 
     car = &root.add<Vantor_CarControllerV3>();
-    car->spec.wheel_radius = d.wheel_radius;
+    car->mechanics.wheel_radius = d.wheel_radius;
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
       Object& wheel = e.create(names[i], &root);

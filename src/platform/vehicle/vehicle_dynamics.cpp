@@ -27,13 +27,13 @@ float degrees(float radians) { return radians * 180.f / kPi; }
 
 }  // namespace
 
-VehicleDynamics::VehicleDynamics(PhysicsWorld& world, RigidBody& chassis, const VehicleSpec& spec,
+VehicleDynamics::VehicleDynamics(PhysicsWorld& world, RigidBody& chassis, const VehicleMechanics& mechanics,
                                  const VehicleTuning& tuning, const VehicleControls& controls)
-    : world_(&world), chassis_(&chassis), spec_(&spec), tuning_(&tuning), controls_(&controls) {}
+    : world_(&world), chassis_(&chassis), mechanics_(&mechanics), tuning_(&tuning), controls_(&controls) {}
 
-float VehicleDynamics::torque_at(const VehicleSpec& spec, float rpm) {
-  const auto& curve = spec.torque_curve;
-  if (curve.empty() || rpm > spec.redline_rpm) return 0.f;
+float VehicleDynamics::torque_at(const VehicleMechanics& mechanics, float rpm) {
+  const auto& curve = mechanics.torque_curve;
+  if (curve.empty() || rpm > mechanics.redline_rpm) return 0.f;
   if (rpm <= curve.front().rpm) return curve.front().torque;
   for (std::size_t i = 1; i < curve.size(); ++i)
     if (rpm <= curve[i].rpm) {
@@ -46,9 +46,9 @@ float VehicleDynamics::torque_at(const VehicleSpec& spec, float rpm) {
 }
 
 float VehicleDynamics::steer_limit(float speed) const {
-  const float top = std::max(1.f, spec_->max_forward_kmh / 3.6f);
+  const float top = std::max(1.f, mechanics_->max_forward_kmh / 3.6f);
   const float t = std::clamp(std::abs(speed) / top, 0.f, 1.f);
-  return spec_->max_steer_angle + (spec_->steer_angle_at_top_speed - spec_->max_steer_angle) * t;
+  return mechanics_->max_steer_angle + (mechanics_->steer_angle_at_top_speed - mechanics_->max_steer_angle) * t;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -91,7 +91,7 @@ void VehicleDynamics::suspension(float dt, const Vec3& position, const Quat& rot
   RigidBody& body = *chassis_;
   const Vec3 down = rotation * -kUp;
   const float travel = tuning_->suspension_distance;
-  const float reach = travel + spec_->wheel_radius;
+  const float reach = travel + mechanics_->wheel_radius;
   const float max_load = kMaxLoadInWeights * body.mass * kGravity;
   const RaycastFilter filter{&body, false};
   for (std::size_t i = 0; i < wheels.size(); ++i) {
@@ -128,7 +128,7 @@ void VehicleDynamics::suspension(float dt, const Vec3& position, const Quat& rot
 
 void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation, float speed) {
   RigidBody& body = *chassis_;
-  const VehicleSpec& s = *spec_;
+  const VehicleMechanics& s = *mechanics_;
   const VehicleControls& in = *controls_;
   const Vec3 up = rotation * kUp;
   const Vec3 forward = rotation * kForward;

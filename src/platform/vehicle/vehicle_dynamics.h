@@ -18,7 +18,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/physics_world.h"
-#include "platform/vehicle/vehicle_spec.h"
+#include "platform/vehicle/vehicle_mechanics.h"
 #include "platform/vehicle/vehicle_tuning.h"
 
 namespace bl {
@@ -53,7 +53,7 @@ struct WheelState {
 
 class VehicleDynamics final : public PhysicsAction {
  public:
-  VehicleDynamics(PhysicsWorld& world, RigidBody& chassis, const VehicleSpec& spec, const VehicleTuning& tuning,
+  VehicleDynamics(PhysicsWorld& world, RigidBody& chassis, const VehicleMechanics& mechanics, const VehicleTuning& tuning,
                   const VehicleControls& controls);
 
   void physics_substep(float dt) override;
@@ -63,7 +63,7 @@ class VehicleDynamics final : public PhysicsAction {
   // Steering limit in degrees at a speed in m/s.
   float steer_limit(float speed) const;
   // Engine torque at an engine speed, from the curve.
-  static float torque_at(const VehicleSpec& spec, float rpm);
+  static float torque_at(const VehicleMechanics& mechanics, float rpm);
 
  private:
   void steer_wheels(float speed);
@@ -72,7 +72,7 @@ class VehicleDynamics final : public PhysicsAction {
 
   PhysicsWorld* world_;
   RigidBody* chassis_;
-  const VehicleSpec* spec_;
+  const VehicleMechanics* mechanics_;
   const VehicleTuning* tuning_;
   const VehicleControls* controls_;
   std::array<RigidBody*, 4> ground_{};  // a dynamic body under a wheel, pushed back in turn

@@ -15,7 +15,7 @@ struct TorquePoint {
   float torque;  // N m
 };
 
-struct VehicleSpec {
+struct VehicleMechanics {
   float wheel_radius = 0.34f;  // m
   Drivetrain drivetrain = Drivetrain::FrontWheel;
 
