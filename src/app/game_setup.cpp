@@ -1,9 +1,11 @@
 #include "app/game_setup.h"
 
+#include "app/vehicle_dump.h"
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
 #include "level/car_input_step.h"
 #include "level/level_camera_operations.h"
+#include "platform/vehicle/vehicle_operations.h"
 #include "scenes/scene_operations.h"
 
 namespace bl {
@@ -19,6 +21,8 @@ void register_game() {
   register_level_camera_operations();
   register_scene_operations();
   install_car_input_step();
+  register_vehicle_operations();
+  register_vehicle_script();
 }
 
 }  // namespace bl
