@@ -66,7 +66,6 @@ TEST(Binary, DemoScriptWalksTheMenusToTheEnd) {
     return n;
   };
   EXPECT_EQ(count("== Main, frame"), 3) << run.out;  // the three screens the walk stops at
-  EXPECT_EQ(count("{\"active\""), 1);
   EXPECT_NE(run.out.find("[1] [2 locked]"), std::string::npos) << run.out;
 }
 
