@@ -28,6 +28,7 @@
 #include "platform/core/game_time.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/string_hash.h"
 #include "platform/core/task.h"
 
 namespace bl {
@@ -163,10 +164,6 @@ class Engine {
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<Component*> start_queue_;
   std::vector<Component*> start_scratch_;
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   std::unordered_map<std::string, std::vector<Object*>, StringHash, std::equal_to<>> tag_index_;
   std::vector<TaskEntry> tasks_;
   std::vector<std::uint64_t> destroy_queue_;

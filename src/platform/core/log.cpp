@@ -1,5 +1,7 @@
 #include "platform/core/log.h"
 
+#include "platform/core/string_hash.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -11,10 +13,6 @@ namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 std::string g_last;
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 std::unordered_set<std::string, StringHash, std::equal_to<>> g_seen;
 
 const char* level_name(LogLevel level) {

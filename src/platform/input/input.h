@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include "platform/core/string_hash.h"
 
 namespace bl {
 
@@ -73,10 +74,6 @@ class Input {
   void end_frame();
 
  private:
-  struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
   using AxisMap = std::unordered_map<std::string, float, StringHash, std::equal_to<>>;
   static bool finite_or_refuse(std::string_view name, float value);
   AxisMap axes_;
