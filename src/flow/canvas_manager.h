@@ -3,14 +3,13 @@
 // price labels, the showroom car, the level pages and the season locks in step with saved progress.
 // Other components reach it through `instance`.
 //
-// Contents of canvas_manager.cpp, in order:
-//   start                  instance, showroom index, car 0 owned, reload flags, lock icons, strip
-//   update                 the per-frame routine, one step function per step
-//   navigation             Play, CarSelect, SetMode, SetImpMode, Ok, Back, OpenUrl, Exit, Skip
-//   showroom               Next, Previous, OpenClass, Buy, Classes and the per-frame car steps
-//   level pages            Left, Right, lock icons, strip start, arrows and slide
-//   launch                 SetLevel, SetImpossibleLevel, initializeLevel, initializeImpossibleLevel
-//   timed tasks            wait, Impwait (relaunch after a restart)
+// The implementation is split by concern, each file in the order below:
+//   canvas_manager.cpp              start, the per-frame routine and its small steps, navigation
+//   canvas_manager_showroom.cpp     Next, Previous, OpenClass, Buy, Classes and the per-frame car steps
+//   canvas_manager_level_pages.cpp  Left, Right, lock icons, strip start, arrows and slide
+//   canvas_manager_launch.cpp       SetLevel, SetImpossibleLevel, initializeLevel,
+//                                   initializeImpossibleLevel and the relaunch tasks wait, Impwait
+//   canvas_manager_tables.h         checked table lookups and show/hide shared by all of them
 //
 // Stored indices are never trusted as table indices: "SelectedCar" outside `Cars` is clamped at
 // start, and every read of an array below goes through a checked lookup that skips (and logs once)

@@ -1,0 +1,110 @@
+#include "flow/canvas_manager.h"
+#include "flow/canvas_manager_tables.h"
+
+#include <algorithm>
+
+#include "flow/ad_requests.h"
+#include "garage/cam.h"
+#include "level/camera_controller.h"
+#include "platform/analytics/analytics.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/number_text.h"
+#include "platform/core/object.h"
+#include "platform/prefs/prefs_of.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+
+namespace bl {
+
+using namespace canvas;
+
+// =============================================================================================
+// showroom
+// =============================================================================================
+void CanvasManager::Next() {
+  hide_all_cars();
+  i = i < int(Cars.size()) - 1 ? i + 1 : 0;
+}
+
+void CanvasManager::Previous() {
+  hide_all_cars();
+  i = i > 0 ? i - 1 : std::max(int(Cars.size()) - 1, 0);
+}
+
+void CanvasManager::OpenClass(int k) {
+  if (!in_table(Cars.size(), k)) {
+    log_warn("CanvasManager.OpenClass: car %d is not in the showroom (%zu cars); nothing changes", k, Cars.size());
+    return;
+  }
+  hide_all_cars();
+  i = k;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buy: the coin purchase of the car on show. A refused purchase writes nothing.
+void CanvasManager::Buy() {
+  if (!in_table(CarPrice.size(), i)) {
+    log_warn("CanvasManager.Buy: car %d has no price (%zu prices); nothing is bought", i, CarPrice.size());
+    return;
+  }
+  PrefStore& prefs = prefs_of(engine());
+  const int price = CarPrice[std::size_t(i)];
+  const int coins = prefs.get_int("Coins", 0);
+  if (coins < price) {
+    show(CoinsError);
+    return;
+  }
+  prefs.set_int("Coins", coins - price);
+  prefs.set_int(car_key_.make("Car", i), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classes: the class marker of the car on show. Cars past the class tabs keep the last marker.
+// Each marker is set once to its final state, so no marker blinks off and on within a frame.
+void CanvasManager::Classes() {
+  if (i >= 5) return;
+  const int marker = i <= 0 ? 0 : i;
+  for (std::size_t k = 0; k < ClassesObject.size(); ++k)
+    if (ClassesObject[k]) ClassesObject[k]->set_active(int(k) == marker);
+}
+
+// ---------------------------------------------------------------------------------------------
+// step_showroom_car: the car on show and its buy button or customise button.
+void CanvasManager::step_showroom_car() {
+  if (Object* car = entry(Cars, i)) {
+    car->set_active(true);
+  } else if (!Cars.empty() && log_first_time("CanvasManager.Cars")) {
+    log_warn("CanvasManager: showroom index %d is outside the %zu cars; no car is shown", i, Cars.size());
+  }
+  Object* price_label = CarPriceText ? &CarPriceText->object() : nullptr;
+  if (owns_car(i)) {
+    hide(BuyBtn);
+    show(CustomizeBtn);
+    hide(price_label);
+  } else {
+    show(BuyBtn);
+    hide(CustomizeBtn);
+    show(price_label);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// step_season_locks: owning a car of a later season opens that season's icon on both pages.
+// Icons are only hidden here; a reload brings back the scene's state.
+void CanvasManager::step_season_locks() {
+  if (Cars.size() < 2) return;
+  const bool season1 = owns_car(1);
+  bool season2 = false;
+  for (int n = 2; n <= 7 && !season2; ++n) season2 = owns_car(n);
+  for (const std::vector<Object*>* icons : {&SeasonLocks, &ImpSeasonLocks}) {
+    if (season1) hide(entry(*icons, 1));
+    if (season2) hide(entry(*icons, 2));
+  }
+}
+
+bool CanvasManager::owns_car(int n) { return prefs_of(engine()).get_int(car_key_.make("Car", n), 0) == 1; }
+
+void CanvasManager::hide_all_cars() { hide_all(Cars); }
+
+}  // namespace bl
