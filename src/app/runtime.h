@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/texture_table.h"
 #include "scenes/build_order.h"
 
 namespace bl {
@@ -61,6 +62,7 @@ class GameRuntime {
   HeadlessServices& services() { return services_; }
   PrefStore& prefs() { return *prefs_; }
   Input& input() { return input_; }
+  TextureTable& textures() { return textures_; }
   Analytics& analytics() { return *analytics_; }
   const std::filesystem::path& data_folder() const { return config_.data_folder; }
   float frame_time() const { return frame_time_; }
@@ -80,6 +82,7 @@ class GameRuntime {
   HeadlessServices services_;
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
+  TextureTable textures_;
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Engine> engine_;
   // Made right after the engine (it attaches itself as the engine's service and fixed stepper)
