@@ -166,12 +166,15 @@ void CanvasManager::SetImpMode() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Ok: a season car-choice panel's confirm button; back to the showroom with car k on show.
+// Ok: a season car-choice panel's confirm button; back to the showroom with car k on show. The
+// back button shows as it does whenever the garage is open: after a restart's relaunch opened the
+// panel there was none, and the garage would have had no way out.
 void CanvasManager::Ok(int k) {
   if (!in_table(Cars.size(), k)) {
     log_warn("CanvasManager.Ok: car %d is not in the showroom (%zu cars); nothing changes", k, Cars.size());
     return;
   }
+  show(BackBtn);
   hide(LevelPanel);
   show(GaragePanel);
   hide_all(SeasonCarSelectPanel);
@@ -181,8 +184,20 @@ void CanvasManager::Ok(int k) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Back: one step up the menu tree, from the deepest panel that is showing.
+// CloseCarChoice: a season car-choice panel's close button. The panel goes and the screen keeps a
+// menu: the level page it was opened over, or, when a restart's relaunch opened it with no page
+// beneath, the main menu.
+void CanvasManager::CloseCarChoice() {
+  hide_all(SeasonCarSelectPanel);
+  if (!showing(LevelPanel) && !showing(ImpLevelPanel)) show(MainPanel);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Back: one step up the menu tree, from the deepest panel that is showing. An open car-choice
+// panel closes too: left open, it would follow the player up the tree and take the taps of every
+// menu beneath it.
 void CanvasManager::Back() {
+  hide_all(SeasonCarSelectPanel);
   if (showing(LevelPanel)) {
     hide(LevelPanel);
     show(ModePanel);

@@ -83,6 +83,7 @@ class CanvasManager final : public Component {
   void SetMode();
   void SetImpMode();
   void Ok(int k);
+  void CloseCarChoice();  // a season car-choice panel's close button
   void Back();
   void OpenUrl(const std::string& s);
   void Exit();

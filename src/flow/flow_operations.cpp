@@ -16,6 +16,7 @@ void register_flow_operations() {
   ops.add<CanvasManager>("SetMode", &CanvasManager::SetMode);
   ops.add<CanvasManager>("SetImpMode", &CanvasManager::SetImpMode);
   ops.add<CanvasManager>("Ok", &CanvasManager::Ok);
+  ops.add<CanvasManager>("CloseCarChoice", &CanvasManager::CloseCarChoice);
   ops.add<CanvasManager>("Back", &CanvasManager::Back);
   ops.add<CanvasManager>("OpenUrl", &CanvasManager::OpenUrl);
   ops.add<CanvasManager>("Exit", &CanvasManager::Exit);

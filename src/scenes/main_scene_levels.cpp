@@ -12,7 +12,6 @@
 #include "platform/core/operations.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/tap_blocker.h"
-#include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
 
@@ -142,7 +141,8 @@ void build_level_pages(MainScene& s) {
 
 // =============================================================================================
 // SeasonCarSelectPanel: per season, the cars it admits; picking one goes back to the showroom
-// with that car on show. The close button leaves the page as it was.
+// with that car on show. The close button leaves the page as it was, or opens the main menu when
+// no page is beneath (a restart's relaunch opens the panel over nothing).
 // =============================================================================================
 void build_season_car_panels(MainScene& s) {
   Engine& e = s.engine;
@@ -159,10 +159,8 @@ void build_season_car_panels(MainScene& s) {
       ui::button(e, &panel, "Ok" + std::to_string(car), s.content.cars[std::size_t(car)].name, place, {260.f, 76.f},
                  bind(s.cm, "Ok", OpArg::of(car)));
     }
-    Button& close = ui::button(e, &panel, "CloseBtn", "Close", {0.f, -175.f}, {200.f, 64.f}, ui::kDangerColor);
-    ClosePanel& closer = close.object().add<ClosePanel>();
-    closer.Panel = &panel;
-    close.on_click.push_back(bind(closer, "Close"));
+    ui::button(e, &panel, "CloseBtn", "Close", {0.f, -175.f}, {200.f, 64.f}, bind(s.cm, "CloseCarChoice"),
+               ui::kDangerColor);
     s.cm.SeasonCarSelectPanel.push_back(&panel);
   }
 }

@@ -115,5 +115,34 @@ TEST(MenuWalk, CrossPromotionPopupShowsOverTheMainPanelAndCloses) {
   EXPECT_FALSE(CrossPromo::permitted);
 }
 
+// Back up the tree from a level page with a car-choice panel open: the panel goes with the first
+// Back, so the main menu's buttons take their own taps (it covered Play with a car and Exit with
+// its close button).
+TEST(MenuWalk, BackClosesAnOpenCarChoicePanelOnTheWayOut) {
+  Game game;
+  game.prefs().set_int("LevelLocks", 27);
+  game.boot();
+  ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\n"
+                        "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+                        "press Canvas/ModePanel/NormalBtn\n"
+                        "frames 1\n"
+                        "call CanvasManager.SetLevel 12\n"
+                        "frames 1\n"
+                        "expect active Canvas/SeasonCarSelectPanel/Season1\n"
+                        "press Canvas/BackBtn\n"
+                        "frames 1\n"
+                        "expect inactive Canvas/SeasonCarSelectPanel/Season1\n"
+                        "expect active Canvas/ModePanel\n"
+                        "press Canvas/BackBtn\n"
+                        "press Canvas/BackBtn\n"
+                        "frames 1\n"
+                        "expect active Canvas/MainPanel\n"
+                        "press Canvas/MainPanel/ExitBtn\n"),
+            "");
+  EXPECT_TRUE(game.runtime().quit_requested());
+  EXPECT_EQ(game.prefs().get_int("SelectedCar", -1), 0) << "no car was taken on the way out";
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(game.active("Canvas/SeasonCarSelectPanel/Season" + std::to_string(s)));
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -83,5 +83,46 @@ TEST(ReloadFlags, AFlagSpelledOtherwiseIsIgnoredAndKept) {
   EXPECT_EQ(game.prefs().get_string("RestartPer"), "True");
 }
 
+// A restart whose season refuses the selected car opens the season's car-choice panel with no
+// menu beneath it. Closing it brings the main menu; taking a car there opens the garage with its
+// back button, as the garage always has one.
+TEST(ReloadFlags, TheCarChoiceARestartOpensNeverLeavesAnEmptyScreen) {
+  const std::string restart_into_the_panel =
+      "pref-int Levels 12\n"
+      "pref-int SelectedCar 0\n"
+      "pref-str RestartPer true\n"
+      "seconds 2.5\n"
+      "expect active Canvas/SeasonCarSelectPanel/Season1\n"
+      "expect inactive Canvas/MainPanel\n";
+  {
+    SCOPED_TRACE("Close");
+    Game game;
+    ASSERT_EQ(game.script(restart_into_the_panel +
+                          "press Canvas/SeasonCarSelectPanel/Season1/CloseBtn\n"
+                          "frames 2\n"
+                          "expect active Canvas/MainPanel\n"
+                          "expect inactive Canvas/SeasonCarSelectPanel/Season1\n"
+                          "expect inactive Canvas/LevelPanel\n"
+                          "press Canvas/MainPanel/PlayBtn\n"
+                          "expect active Canvas/GaragePanel\n"),
+              "");
+  }
+  {
+    SCOPED_TRACE("Ok");
+    Game game;
+    ASSERT_EQ(game.script(restart_into_the_panel +
+                          "press Canvas/SeasonCarSelectPanel/Season1/Ok4\n"
+                          "frames 2\n"
+                          "expect active Canvas/GaragePanel\n"
+                          "expect active Canvas/BackBtn\n"
+                          "press Canvas/BackBtn\n"
+                          "frames 1\n"
+                          "expect active Canvas/MainPanel\n"
+                          "expect inactive Canvas/GaragePanel\n"),
+              "");
+    EXPECT_EQ(game.menu().i, 4);
+  }
+}
+
 }  // namespace
 }  // namespace bl::test
