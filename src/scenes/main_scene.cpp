@@ -20,11 +20,13 @@ void build_main_scene(Engine& engine) {
   CanvasManager& cm = canvas.add<CanvasManager>();
   MainScene scene{engine, content, season_table(content), canvas, cm};
 
-  // UI, back to front.
+  // UI, back to front. The garage lies above the level pages: a car chosen on the Impossible
+  // page's car-choice panel opens the garage with that page still showing beneath, and the garage
+  // must take the taps there (see build_garage_panel).
   build_top_bar_and_main_panel(scene);
+  build_level_pages(scene);
   build_garage_panel(scene);
   build_mode_panel(scene);
-  build_level_pages(scene);
   build_season_car_panels(scene);
   build_level_hud(scene);
   build_end_panels(scene);

@@ -3,6 +3,7 @@
 #include "garage/mouse_orbit.h"
 #include "platform/core/operations.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/ui/tap_blocker.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/showroom_car_info.h"
@@ -126,9 +127,14 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
 }  // namespace
 
 // =============================================================================================
+// The garage can show over a level page (Ok on the Impossible page's car-choice panel leaves the
+// page showing): its first child, a clear backdrop over the whole screen, takes every tap that
+// misses the garage's own buttons, so no level beneath can be started with a car on show that the
+// player may not own.
 void build_garage_panel(MainScene& s) {
   Object& garage = ui::hidden(ui::node(s.engine, &s.canvas, "GaragePanel", {0.f, 0.f}, {1280.f, 720.f}));
   s.cm.GaragePanel = &garage;
+  ui::node(s.engine, &garage, "Backdrop", {0.f, 0.f}, {1280.f, 720.f}).add<TapBlocker>();
   build_class_tabs(s, garage);
   ui::button(s.engine, &garage, "PreviousBtn", "<", {-560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Previous"));
   ui::button(s.engine, &garage, "NextBtn", ">", {560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Next"));
