@@ -1,6 +1,7 @@
 #include "flow/pq_progress_bar.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "flow/canvas_manager.h"
 #include "platform/core/engine.h"
@@ -29,7 +30,9 @@ void LevelProgressBar::start() {
     log_warn("%.*s: started before the menu controller; the bar counts against %g levels",
              int(type_name().size()), type_name().data(), double(MaxValue));
   }
-  Value = float(prefs_of(engine()).get_int(normal ? "LevelLocks" : "ImpLevelLocks", 1) - 1);
+  // Wide arithmetic: a count tampered down to the lowest int must not wrap round to a full bar.
+  const int open = prefs_of(engine()).get_int(normal ? "LevelLocks" : "ImpLevelLocks", 1);
+  Value = float(std::int64_t(open) - 1);
   if (MaxValue <= 0.f)
     log_warn("%.*s on '%s': the page has no lock icons to count; the bar stays as the scene drew it",
              int(type_name().size()), type_name().data(), object().path().c_str());

@@ -2,6 +2,8 @@
 // and after a slide, the lock icons and the unlock bars.
 #include "game_fixture.h"
 
+#include <limits>
+
 namespace bl::test {
 namespace {
 
@@ -88,6 +90,39 @@ TEST(LevelPages, BarsAndLockIconsFollowTheOpenLevelCounts) {
       int locked = 0;
       for (int level = 0; level < 27; ++level) locked += game.active(lock_path(panel, level));
       EXPECT_EQ(locked, k.locked) << panel;
+      ASSERT_EQ(game.script("call CanvasManager.Back\n"), "");
+    }
+  }
+}
+
+// Saved progress changed by hand to the ends of the int range: the bars and icons read as the
+// nearest sane count and the strip opens on a real sub-page. The lowest count once wrapped round
+// in the bar's "count minus one" and showed a full bar.
+TEST(LevelPages, TamperedCountsAtTheEndsOfTheRangeGiveASaneDisplay) {
+  constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+  struct Case {
+    int stored;
+    const char* percent;
+    int locked;
+  };
+  for (const Case& k : {Case{kLowest, "0%", 27}, Case{kHighest, "100%", 0}}) {
+    SCOPED_TRACE("stored " + std::to_string(k.stored));
+    Game game;
+    game.prefs().set_int("LevelLocks", k.stored);
+    game.prefs().set_int("ImpLevelLocks", k.stored);
+    game.prefs().set_int("Levels", k.stored);
+    game.boot();
+    for (bool impossible : {false, true}) {
+      const std::string panel = impossible ? kImpPage : kNormalPage;
+      open_page(game, impossible);
+      game.seconds(1.f);
+      EXPECT_EQ(game.text(panel + "/ProgressBar/ValueText"), k.percent) << panel;
+      int locked = 0;
+      for (int level = 0; level < 27; ++level) locked += game.active(lock_path(panel, level));
+      EXPECT_EQ(locked, k.locked) << panel;
+      const float x = strip_x(game, panel);
+      EXPECT_GT(x, 640.f) << panel << ": the first sub-page";
+      EXPECT_LT(x, 642.f) << panel;
       ASSERT_EQ(game.script("call CanvasManager.Back\n"), "");
     }
   }

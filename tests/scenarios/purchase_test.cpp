@@ -2,6 +2,8 @@
 // notice and its close button, and the coin label's grouped digits.
 #include "game_fixture.h"
 
+#include <limits>
+
 namespace bl::test {
 namespace {
 
@@ -59,6 +61,31 @@ TEST(Purchase, CoinLabelGroupsThousands) {
     game.prefs().set_int("Coins", coins);
     game.frames(1);
     EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), shown) << coins << " coins";
+  }
+}
+
+// A coin balance changed by hand to the ends of the int range: the label shows it as it is, the
+// lowest refuses the purchase and the highest pays the price without wrapping round.
+TEST(Purchase, TamperedBalancesAtTheEndsOfTheRange) {
+  constexpr int kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+  struct Case {
+    int coins;
+    const char* label;
+    bool bought;
+    int after;
+  };
+  for (const Case& k : {Case{kLowest, "-2,147,483,648", false, kLowest},
+                        Case{kHighest, "2,147,483,647", true, kHighest - 4500}}) {
+    SCOPED_TRACE(k.label);
+    Game game;
+    game.prefs().set_int("Coins", k.coins);
+    game.boot();
+    open_showroom_at(game, 3);
+    EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), k.label);
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/BuyBtn\nframes 1\n"), "");
+    EXPECT_EQ(game.prefs().get_int("Car3", 0) == 1, k.bought);
+    EXPECT_EQ(game.active("Canvas/GaragePanel/CoinsError"), !k.bought);
+    EXPECT_EQ(game.prefs().get_int("Coins", 0), k.after);
   }
 }
 
