@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "app/sound_dump.h"
 #include "app/vehicle_dump.h"
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
@@ -7,6 +8,7 @@
 #include "level/level_camera_operations.h"
 #include "platform/vehicle/vehicle_operations.h"
 #include "scenes/scene_operations.h"
+#include "sound/sound_hooks.h"
 
 namespace bl {
 
@@ -23,6 +25,8 @@ void register_game() {
   install_car_input_step();
   register_vehicle_operations();
   register_vehicle_script();
+  install_sound_hooks();
+  register_sound_script();
 }
 
 }  // namespace bl

@@ -78,6 +78,7 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   engine_->set_service<PrefStore>(prefs_.get());
   engine_->set_service<Input>(&input_);
   engine_->set_service<TextureTable>(&textures_);
+  engine_->set_service<Audio>(&audio_);
   engine_->set_service<Analytics>(analytics_.get());
   engine_->random().seed(config_.seed);
   engine_->set_build_order(std::move(build_order));

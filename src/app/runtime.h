@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/analytics/analytics.h"
+#include "platform/audio/audio.h"
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
@@ -63,6 +64,7 @@ class GameRuntime {
   PrefStore& prefs() { return *prefs_; }
   Input& input() { return input_; }
   TextureTable& textures() { return textures_; }
+  Audio& audio() { return audio_; }
   Analytics& analytics() { return *analytics_; }
   const std::filesystem::path& data_folder() const { return config_.data_folder; }
   float frame_time() const { return frame_time_; }
@@ -83,6 +85,7 @@ class GameRuntime {
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
   TextureTable textures_;
+  Audio audio_;  // silent until a window runner opens its device
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Engine> engine_;
   // Made right after the engine (it attaches itself as the engine's service and fixed stepper)

@@ -32,6 +32,7 @@ void build_main_scene(Engine& engine) {
   build_end_panels(scene);
   build_back_button_and_transitions(scene);
   set_cross_promo_template(scene);
+  build_sound(scene);
 
   // The world.
   build_showroom_world(scene);

@@ -42,6 +42,9 @@ void build_season_car_panels(MainScene& scene);
 // main_scene_world.cpp
 void build_level_world(MainScene& scene);
 
+// main_scene_sound.cpp
+void build_sound(MainScene& scene);
+
 // The address the main panel's and the popup's buttons open.
 inline constexpr const char* kMoreGamesUrl = "https://bayline.example/more-games";
 

@@ -1,5 +1,6 @@
 // A button: a tap (or a scripted press) runs its bound operations, in order.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -12,6 +13,11 @@ class Button final : public Component {
  public:
   std::vector<Binding> on_click;
   bool interactable = true;
+
+  // Runs for every press that goes through, before the bindings (which may destroy the button):
+  // the game's click sound.
+  using PressHook = std::function<void(Button&)>;
+  static inline PressHook press_hook;
 
   // Runs the bindings when the button is showing, enabled and interactable; false otherwise.
   bool press();

@@ -1,0 +1,35 @@
+// The game's sound: the car's voice and the sound settings, with a volume slider and a mute button
+// at the foot of the main panel (the pause panel gets its own pair with level play's panels).
+#include "platform/ui/slider.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_build.h"
+#include "sound/car_sound.h"
+#include "sound/sound_settings.h"
+
+namespace bl {
+
+namespace {
+
+// A "Sound: on" toggle and a 0-100 slider side by side under `parent`.
+void add_sound_controls(MainScene& s, Object& parent, SoundSettings& settings, glm::vec2 at) {
+  Engine& e = s.engine;
+  Object& row = ui::node(e, &parent, "SoundControls", at, {560.f, 96.f});
+  Button& mute = ui::button(e, &row, "MuteBtn", "Sound: on", {-160.f, 0.f}, {230.f, 96.f},
+                            bind(settings, "ToggleMute"));
+  if (Object* label = mute.object().find_child("Label")) settings.MuteLabels.push_back(label->get<Text>());
+  Image& track = ui::image(e, &row, "VolumeSlider", {130.f, 0.f}, {300.f, 40.f}, "", ui::kPanelColor);
+  settings.VolumeSliders.push_back(&track.object().add<Slider>());
+}
+
+}  // namespace
+
+void build_sound(MainScene& s) {
+  Engine& e = s.engine;
+  Object& sound = e.create("Sound");
+  sound.add<CarSound>();
+  SoundSettings& settings = sound.add<SoundSettings>();
+  if (s.cm.MainPanel) add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f});
+  if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -150.f});
+}
+
+}  // namespace bl
