@@ -42,7 +42,9 @@ void CanvasManager::OpenClass(int k) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Buy: the coin purchase of the car on show. A refused purchase writes nothing.
+// Buy: the coin purchase of the car on show. A refused purchase writes nothing. The coins and the
+// car are saved as one, so a full disk cannot take the coins and keep the car; a purchase the store
+// could not save is refused like one the player cannot afford.
 void CanvasManager::Buy() {
   if (!in_table(CarPrice.size(), i)) {
     log_warn("CanvasManager.Buy: car %d has no price (%zu prices); nothing is bought", i, CarPrice.size());
@@ -55,8 +57,8 @@ void CanvasManager::Buy() {
     show(CoinsError);
     return;
   }
-  prefs.set_int("Coins", coins - price);
-  prefs.set_int(car_key_.make("Car", i), 1);
+  const PrefWrite purchase[] = {PrefWrite::of_int("Coins", coins - price), PrefWrite::of_int(car_key_.make("Car", i), 1)};
+  if (!prefs.set_all(purchase)) show(CoinsError);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "menu_fixture.h"
+#include "support/fault_vfs.h"
+#include "support/temp_folder.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
 
@@ -112,6 +114,49 @@ TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
     EXPECT_EQ(active(&menu().CarPriceText->object()), !c.bought);
     EXPECT_EQ(menu().CoinText->text(), c.bought ? "" : "2,999");
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A purchase the disk cannot take (the store's file refuses its first, second... write) keeps
+// neither the coins nor the car and is refused like one the player cannot afford; once no write
+// of the purchase fails, it goes through.
+TEST_F(ShowroomTest, APurchaseTheStoreCannotSaveKeepsNothingAndIsRefused) {
+  TempFolder folder;
+  FaultVfs vfs;
+  int refused = 0;
+  for (long failing_write = 1;; ++failing_write) {
+    SCOPED_TRACE(failing_write);
+    ASSERT_LT(failing_write, 50) << "the purchase never got through";
+    fresh_start();
+    prefs = PrefStore::open(folder / "prefs.db");
+    ASSERT_TRUE(prefs->persistent());
+    engine.set_service<PrefStore>(prefs.get());
+    prefs->set_int("Coins", 5000);
+    open_showroom();
+    menu().OpenClass(3);
+    frames(1);
+
+    vfs.fail_write(failing_write);
+    menu().Buy();
+    const bool every_write_went_through = vfs.writes < failing_write;
+    vfs.heal();
+    const bool bought = prefs->get_int("Car3") == 1;
+    EXPECT_EQ(bought, every_write_went_through);
+    EXPECT_EQ(prefs->get_int("Coins"), bought ? 2000 : 5000);
+    EXPECT_EQ(active(menu().CoinsError), !bought);
+    frames(1);
+    EXPECT_EQ(active(menu().BuyBtn), !bought);
+
+    prefs.reset();
+    prefs = PrefStore::open(folder / "prefs.db");
+    engine.set_service<PrefStore>(prefs.get());
+    EXPECT_EQ(prefs->get_int("Coins"), bought ? 2000 : 5000) << "on disk";
+    EXPECT_EQ(prefs->get_int("Car3"), bought ? 1 : 0) << "on disk";
+    if (every_write_went_through) break;
+    ++refused;
+  }
+  EXPECT_GE(refused, 2);
+  fresh_start();  // the file store goes before the file system it was opened on
 }
 
 // ---------------------------------------------------------------------------------------------

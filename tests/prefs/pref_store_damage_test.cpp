@@ -242,28 +242,33 @@ TEST(PrefStoreDamageFiles, AReadOnlyFileIsLoadedAndLeftUntouched) {
   log_set_quiet(false);
 }
 
-// A WAL holding real writes, with its database file gone: SQLite alone would delete the WAL.
+// A WAL holding real writes, with its database file gone or left empty: SQLite alone would delete
+// the WAL, and the writes in it with it.
 TEST(PrefStoreDamageFiles, AWalWithoutItsDatabaseIsKept) {
   log_set_quiet(true);
-  TempFolder folder;
-  const auto file = folder / "prefs.db";
-  std::string wal;
-  {
-    auto store = PrefStore::open(file);
-    for (int i = 0; i < 50; ++i) store->set_int("Car" + std::to_string(i), 1);
-    wal = read_bytes(folder / "prefs.db-wal");  // not yet checkpointed: the writes live here
-  }
-  ASSERT_GT(wal.size(), 0u);
-  for (const char* lost : {"prefs.db", "prefs.db-shm", "prefs.db-wal"}) std::filesystem::remove(folder / lost);
-  write_bytes(folder / "prefs.db-wal", wal);
+  for (const bool empty_database : {false, true}) {
+    SCOPED_TRACE(empty_database ? "a 0-byte database" : "no database");
+    TempFolder folder;
+    const auto file = folder / "prefs.db";
+    std::string wal;
+    {
+      auto store = PrefStore::open(file);
+      for (int i = 0; i < 50; ++i) store->set_int("Car" + std::to_string(i), 1);
+      wal = read_bytes(folder / "prefs.db-wal");  // not yet checkpointed: the writes live here
+    }
+    ASSERT_GT(wal.size(), 0u);
+    for (const char* lost : {"prefs.db", "prefs.db-shm", "prefs.db-wal"}) std::filesystem::remove(folder / lost);
+    write_bytes(folder / "prefs.db-wal", wal);
+    if (empty_database) write_bytes(file, "");
 
-  auto store = PrefStore::open(file);
-  EXPECT_TRUE(store->persistent());
-  EXPECT_TRUE(store->entries().empty());
-  std::string kept;
-  for (const auto& name : folder.names())
-    if (name.rfind("prefs.db.corrupt-", 0) == 0 && ends_with(name, "-wal")) kept = read_bytes(folder.path() / name);
-  EXPECT_TRUE(kept == wal) << "the WAL was not kept under the new name";
+    auto store = PrefStore::open(file);
+    EXPECT_TRUE(store->persistent());
+    EXPECT_TRUE(store->entries().empty());
+    std::string kept;
+    for (const auto& name : folder.names())
+      if (name.rfind("prefs.db.corrupt-", 0) == 0 && ends_with(name, "-wal")) kept = read_bytes(folder.path() / name);
+    EXPECT_TRUE(kept == wal) << "the WAL was not kept under the new name";
+  }
   log_set_quiet(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <ctime>
 #include <optional>
@@ -61,6 +63,10 @@ bool is_damage(int rc) {
 }
 
 std::string describe(sqlite3* db, int rc) {
+  // SQLite says "database or disk is full", or "disk I/O error" when the disk filled while it
+  // made a file it needs; the player should read what to do about it.
+  if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
+    return "the disk is full";
   std::string text = sqlite3_errstr(rc);
   if (db) {
     const char* msg = sqlite3_errmsg(db);
@@ -69,9 +75,22 @@ std::string describe(sqlite3* db, int rc) {
   return text;
 }
 
-// An empty string_view may carry a null pointer, which SQLite would bind as NULL, not as "".
-void bind_text(sqlite3_stmt* st, int index, std::string_view text) {
-  sqlite3_bind_text(st, index, text.data() ? text.data() : "", int(text.size()), SQLITE_STATIC);
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL, not as "". The
+// 64-bit length keeps a text past 2 GiB from wrapping to a negative length (read up to a NUL).
+int bind_text(sqlite3_stmt* st, int index, std::string_view text) {
+  return sqlite3_bind_text64(st, index, text.data() ? text.data() : "", sqlite3_uint64(text.size()), SQLITE_STATIC,
+                             SQLITE_UTF8);
+}
+
+// Runs a statement that returns no rows and makes it ready to run again.
+int step_once(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool same_value(const PrefWrite& a, const PrefWrite& b) {
+  return a.kind == b.kind && (a.kind == PrefKind::Int ? a.int_value == b.int_value : a.string_value == b.string_value);
 }
 
 // For "%.*s": an empty view may hold a null pointer.
@@ -234,13 +253,15 @@ struct Attempt {
   sqlite3* db = nullptr;
   sqlite3_stmt* upsert = nullptr;
   sqlite3_stmt* select = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
   PrefEntries entries;
 
   Attempt& fail(Outcome why, std::string text) {
-    sqlite3_finalize(upsert);
-    sqlite3_finalize(select);
+    for (sqlite3_stmt* st : {upsert, select, begin, commit, rollback}) sqlite3_finalize(st);
     close_as_is(db);
-    upsert = select = nullptr;
+    upsert = select = begin = commit = rollback = nullptr;
     db = nullptr;
     outcome = why;
     reason = std::move(text);
@@ -320,8 +341,13 @@ Attempt try_open(const fs::path& file) {
     return a.fail(rc, "create");
   }
 
-  if ((rc = sqlite3_prepare_v3(a.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v3(a.db, kSelectOne, -1, SQLITE_PREPARE_PERSISTENT, &a.select, nullptr)) != SQLITE_OK) {
+  const std::pair<const char*, sqlite3_stmt**> statements[] = {
+      {kUpsert, &a.upsert}, {kSelectOne, &a.select},     {"BEGIN IMMEDIATE", &a.begin},
+      {"COMMIT", &a.commit}, {"ROLLBACK", &a.rollback},
+  };
+  for (const auto& [sql, st] : statements)
+    if ((rc = sqlite3_prepare_v3(a.db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr)) != SQLITE_OK) break;
+  if (rc != SQLITE_OK) {
     if ((rc & 0xff) == SQLITE_ERROR) return a.fail(Outcome::Damaged, "wrong layout: " + describe(a.db, rc));
     return a.fail(rc, "prepare");
   }
@@ -385,13 +411,15 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
     store->db_ = a.db;
     store->upsert_ = a.upsert;
     store->select_ = a.select;
+    store->begin_ = a.begin;
+    store->commit_ = a.commit;
+    store->rollback_ = a.rollback;
   }
   return store;
 }
 
 PrefStore::~PrefStore() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(select_);
+  for (sqlite3_stmt* st : {upsert_, select_, begin_, commit_, rollback_}) sqlite3_finalize(st);
   if (db_) sqlite3_close(db_);
 }
 
@@ -416,45 +444,94 @@ bool PrefStore::has(std::string_view key) const { return entries_.find(key) != e
 // PrefStore: writes
 // ------------------------------------------------------------------------------------------------
 
-bool PrefStore::set_int(std::string_view key, int value) { return write(key, PrefKind::Int, value, {}); }
-
-bool PrefStore::set_string(std::string_view key, std::string_view value) {
-  return write(key, PrefKind::String, 0, value);
+bool PrefStore::set_int(std::string_view key, int value) {
+  const PrefWrite write = PrefWrite::of_int(key, value);
+  return set_all({&write, 1});
 }
 
-// Commits one entry, then mirrors it in the map. An unchanged value skips the disk.
-bool PrefStore::write(std::string_view key, PrefKind kind, int int_value, std::string_view string_value) {
-  auto it = entries_.find(key);
-  if (it != entries_.end() && it->second.kind == kind &&
-      (kind == PrefKind::Int ? it->second.int_value == int_value : it->second.string_value == string_value))
-    return true;
+bool PrefStore::set_string(std::string_view key, std::string_view value) {
+  const PrefWrite write = PrefWrite::of_string(key, value);
+  return set_all({&write, 1});
+}
+
+// Whether writes[n] changes what its key reads at that point of the set: after the set's own
+// earlier writes of the key, or else what the map holds.
+bool PrefStore::changes(std::span<const PrefWrite> writes, std::size_t n) const {
+  const PrefWrite& w = writes[n];
+  for (std::size_t k = n; k-- > 0;)
+    if (writes[k].key == w.key) return !same_value(writes[k], w);
+  const auto it = entries_.find(w.key);
+  if (it == entries_.end()) return true;
+  const PrefWrite held{w.key, it->second.kind, it->second.int_value, it->second.string_value};
+  return !same_value(held, w);
+}
+
+// Commits the changed writes of a set, then mirrors them in the map. A set with nothing new skips
+// the disk: the game rewrites the same keys at every menu start.
+bool PrefStore::set_all(std::span<const PrefWrite> writes) {
+  for (const PrefWrite& w : writes) {
+    const std::size_t bytes = w.key.size() + w.string_value.size();
+    if (bytes <= kMaxEntryBytes) continue;
+    log_error("saved progress: refused to save \"%.*s\": %zu bytes, more than the %zu an entry may hold; %s",
+              int(std::min<std::size_t>(w.key.size(), 200)), printable(w.key), bytes, kMaxEntryBytes,
+              writes.size() > 1 ? "nothing of the set is kept" : "the stored value is kept");
+    return false;
+  }
+  std::size_t changed = 0;
+  for (std::size_t n = 0; n < writes.size(); ++n) changed += changes(writes, n);
+  if (changed == 0) return true;
 
   if (db_) {
-    bind_text(upsert_, 1, key);
-    sqlite3_bind_int(upsert_, 2, int(kind));
-    if (kind == PrefKind::Int) {
-      sqlite3_bind_int(upsert_, 3, int_value);
-      sqlite3_bind_null(upsert_, 4);
-    } else {
-      sqlite3_bind_null(upsert_, 3);
-      bind_text(upsert_, 4, string_value);
-    }
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);  // the bound texts belong to the caller
-    if (rc != SQLITE_DONE) {
-      log_error("saved progress: could not save \"%.*s\" to %s (%s)", int(key.size()), printable(key), file_.c_str(),
-                describe(db_, rc).c_str());
-      reload_key(key);
+    const int rc = commit(writes, changed > 1);
+    if (rc != SQLITE_OK) {
+      std::string keys;
+      for (std::size_t n = 0; n < writes.size(); ++n) {
+        const std::string_view key = writes[n].key;
+        if (std::any_of(writes.begin(), writes.begin() + std::ptrdiff_t(n), [&](const PrefWrite& e) { return e.key == key; }))
+          continue;
+        if (!keys.empty()) keys += ", ";
+        keys.append("\"").append(key.substr(0, 200)).append("\"");
+      }
+      log_error("saved progress: could not save %s to %s (%s)%s", keys.c_str(), file_.c_str(), describe(db_, rc).c_str(),
+                writes.size() > 1 ? "; none of them is kept" : "");
+      for (const PrefWrite& w : writes) reload_key(w.key);
       return false;
     }
   }
-
-  if (it == entries_.end()) it = entries_.emplace(std::string(key), PrefValue{}).first;
-  it->second.kind = kind;
-  it->second.int_value = kind == PrefKind::Int ? int_value : 0;
-  it->second.string_value.assign(kind == PrefKind::String ? string_value : std::string_view());
+  for (const PrefWrite& w : writes) apply(w);
   return true;
+}
+
+// The changed writes in one transaction (several) or as one statement (a single one, which SQLite
+// commits on its own). Either way one commit, so one sync of the file.
+int PrefStore::commit(std::span<const PrefWrite> writes, bool together) {
+  int rc = together ? step_once(begin_) : SQLITE_OK;
+  for (std::size_t n = 0; n < writes.size() && rc == SQLITE_OK; ++n)
+    if (changes(writes, n)) rc = upsert(writes[n]);
+  if (rc == SQLITE_OK && together) rc = step_once(commit_);
+  // SQLite rolls some failures back on its own; whatever is left open goes too.
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) step_once(rollback_);
+  return rc;
+}
+
+int PrefStore::upsert(const PrefWrite& w) {
+  int rc = bind_text(upsert_, 1, w.key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, int(w.kind));
+  if (rc == SQLITE_OK) rc = w.kind == PrefKind::Int ? sqlite3_bind_int(upsert_, 3, w.int_value) : sqlite3_bind_null(upsert_, 3);
+  if (rc == SQLITE_OK)
+    rc = w.kind == PrefKind::String ? bind_text(upsert_, 4, w.string_value) : sqlite3_bind_null(upsert_, 4);
+  // A bind that failed (a value too big for SQLite) must not run: it would store NULL in its place.
+  if (rc == SQLITE_OK) rc = step_once(upsert_);
+  sqlite3_clear_bindings(upsert_);  // the bound texts belong to the caller
+  return rc;
+}
+
+void PrefStore::apply(const PrefWrite& w) {
+  auto it = entries_.find(w.key);
+  if (it == entries_.end()) it = entries_.emplace(std::string(w.key), PrefValue{}).first;
+  it->second.kind = w.kind;
+  it->second.int_value = w.kind == PrefKind::Int ? w.int_value : 0;
+  it->second.string_value.assign(w.kind == PrefKind::String ? w.string_value : std::string_view());
 }
 
 // After a failed write: take the key's value from the file, whatever SQLite kept of the attempt.

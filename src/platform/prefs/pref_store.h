@@ -12,7 +12,9 @@
 // next to losing a purchase.
 //
 // Writing a value equal to the stored one (same type, same value) is a no-op that skips the disk:
-// the game rewrites the same keys at every start of the menu.
+// the game rewrites the same keys at every start of the menu. A player action that changes
+// several keys (a purchase, a level's reward and unlock) saves them with set_all, in one
+// transaction: all of them or none, with one sync.
 //
 // A file that is not a database, fails `PRAGMA quick_check` or holds some other schema is renamed
 // aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (its -wal, -shm and -journal files follow it, under the
@@ -28,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,11 +50,28 @@ struct PrefValue {
 
 using PrefEntries = std::map<std::string, PrefValue, std::less<>>;
 
+// One write of a set (see set_all).
+struct PrefWrite {
+  std::string_view key;
+  PrefKind kind = PrefKind::Int;
+  int int_value = 0;
+  std::string_view string_value;
+
+  static PrefWrite of_int(std::string_view key, int value) { return {key, PrefKind::Int, value, {}}; }
+  static PrefWrite of_string(std::string_view key, std::string_view value) {
+    return {key, PrefKind::String, 0, value};
+  }
+};
+
 class PrefStore {
  public:
   // Opens (or creates, with its parent folders) the store at `file`. Never returns null: when the
   // file cannot be used the store runs in memory and `persistent()` is false.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& file);
+  // The most an entry (key and text together) may hold; a larger write is refused. Entries are
+  // names, flags and numbers, and the whole store is read into memory at every start.
+  static constexpr std::size_t kMaxEntryBytes = std::size_t(1) << 20;
+
   // A store that keeps nothing past its own life; for tests and tools.
   static std::unique_ptr<PrefStore> open_in_memory();
 
@@ -71,6 +91,11 @@ class PrefStore {
   // what the file holds.
   bool set_int(std::string_view key, int value);
   bool set_string(std::string_view key, std::string_view value);
+  // Several writes that land together or not at all, durable when it returns: one player action
+  // that changes several keys (a purchase: the coins and the item) must never be half kept. False
+  // (logged) when any fails: then none is kept and the map still reads what the file holds. Later
+  // writes of the same key win. Unchanged values are skipped; a set with nothing new skips the disk.
+  bool set_all(std::span<const PrefWrite> writes);
 
   // Every entry, ordered by key (byte order).
   const PrefEntries& entries() const { return entries_; }
@@ -83,13 +108,19 @@ class PrefStore {
  private:
   PrefStore() = default;
 
-  bool write(std::string_view key, PrefKind kind, int int_value, std::string_view string_value);
+  bool changes(std::span<const PrefWrite> writes, std::size_t n) const;
+  int commit(std::span<const PrefWrite> writes, bool together);
+  int upsert(const PrefWrite& w);
+  void apply(const PrefWrite& w);
   void reload_key(std::string_view key);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;  // kept for the store's life: no re-prepare per write
   sqlite3_stmt* select_ = nullptr;  // one key, to re-read it after a failed write
+  sqlite3_stmt* begin_ = nullptr;   // the transaction of a set of several writes
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   PrefEntries entries_;
 };
 
