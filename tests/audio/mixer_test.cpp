@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -37,22 +38,23 @@ float peak(const std::vector<float>& samples) {
   return p;
 }
 
-// The fundamental by autocorrelation: the lag (within 15..500 Hz) at which the signal best matches
-// itself. Harmonics all repeat at the fundamental's period, so they do not fool it.
+// The fundamental by autocorrelation: the shortest lag (within 15..500 Hz) at which the signal
+// matches itself nearly as well as at its best. Every harmonic repeats at the fundamental's
+// period, and multiples of the period match no better, so the shortest good lag is the period.
 float fundamental(const std::vector<float>& x) {
   const int min_lag = kRate / 500, max_lag = kRate / 15;
-  int best_lag = min_lag;
-  double best = -1e300;
-  for (int lag = min_lag; lag <= max_lag; ++lag) {
+  std::vector<double> r(std::size_t(max_lag + 2), 0.0);
+  for (int lag = min_lag; lag <= max_lag + 1; ++lag) {
     double sum = 0.0;
     for (std::size_t i = 0; i + std::size_t(lag) < x.size(); ++i) sum += double(x[i]) * double(x[i + std::size_t(lag)]);
-    sum /= double(x.size() - std::size_t(lag));
-    if (sum > best * 1.02) {  // the first clear maximum, not a multiple of the period
-      best = sum;
-      best_lag = lag;
-    }
+    r[std::size_t(lag)] = sum / double(x.size() - std::size_t(lag));
   }
-  return float(kRate) / float(best_lag);
+  const double best = *std::max_element(r.begin() + min_lag, r.end());
+  for (int lag = min_lag + 1; lag <= max_lag; ++lag) {
+    const std::size_t k = std::size_t(lag);
+    if (r[k] >= 0.9 * best && r[k] >= r[k - 1] && r[k] >= r[k + 1]) return float(kRate) / float(lag);
+  }
+  return 0.f;
 }
 
 AudioCommand loop(Loop which, float gain, float frequency, float load = 0.f) {

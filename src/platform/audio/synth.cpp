@@ -65,20 +65,29 @@ float LoopVoice::render(Loop kind, float sample_rate) {
   return s * gain_;
 }
 
-// An engine: the firing rate's harmonics, with a burst of filtered noise on each firing that
-// grows with the throttle (the rasp of an engine under load).
+// An engine: the firing rate's harmonics, with a burst of low noise on each firing that grows with
+// the throttle (the rasp of an engine under load). Harmonics go up to the twelfth so that even a
+// 28 Hz idle is heard on small speakers, which cannot play its fundamental.
 float LoopVoice::engine(float sample_rate) {
   const float f = std::clamp(frequency_, 5.f, 2000.f);
   phase_ += f / sample_rate;
   if (phase_ >= 1.0) phase_ -= std::floor(phase_);
   const double p = kTwoPi * phase_;
-  static constexpr float kHarmonics[] = {1.f, 0.8f, 0.55f, 0.4f, 0.25f, 0.15f};
-  float tone = 0.f;
-  for (int h = 0; h < 6; ++h) tone += kHarmonics[h] * float(std::sin(p * double(h + 1)));
-  tone *= 0.28f;
+  static constexpr float kHarmonics[] = {1.f, 0.85f, 0.6f, 0.5f, 0.38f, 0.3f, 0.22f, 0.18f, 0.13f, 0.1f, 0.07f, 0.05f};
+  // sin(k p) by the recurrence sin((k+1)p) = 2 cos(p) sin(kp) - sin((k-1)p): one sin and one cos
+  // a sample instead of twelve.
+  const float c2 = 2.f * float(std::cos(p));
+  float prev = 0.f, cur = float(std::sin(p)), tone = 0.f;
+  for (float a : kHarmonics) {
+    tone += a * cur;
+    const float next = c2 * cur - prev;
+    prev = cur;
+    cur = next;
+  }
+  tone *= 0.2f;
   const float firing = phase_ < 0.25 ? 1.f : 0.25f;  // each firing is a short pulse of pressure
-  lowpass_ += (noise_.next() - lowpass_) * 0.2f;
-  const float rasp = lowpass_ * firing * (0.15f + 0.6f * load_);
+  lowpass_ += (noise_.next() - lowpass_) * 0.06f;
+  const float rasp = lowpass_ * firing * (0.3f + 1.2f * load_);
   return tone * (0.75f + 0.25f * load_) + rasp;
 }
 
