@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/log.h"
 
@@ -403,9 +404,19 @@ void Engine::run_late_updates() {
 }
 
 void Engine::step_frame(float real_dt) {
-  if (real_dt < 0.f) real_dt = 0.f;
+  // The window runner passes whatever the clock says. A NaN or infinite frame time would make game
+  // time NaN or infinite for good (every wait due at once, every turn by infinite degrees): it
+  // counts as no time. A long hitch (a laptop waking, a debugger) counts as one capped frame, so
+  // the game slows down through it instead of skipping an intro or a countdown in one frame.
+  if (!std::isfinite(real_dt)) {
+    if (log_first_time("Engine.step_frame non-finite"))
+      log_warn("engine: a frame time of %g seconds is not a number of seconds; the frame counts as 0",
+               double(real_dt));
+    real_dt = 0.f;
+  }
+  real_dt = std::clamp(real_dt, 0.f, kMaxFrameSeconds);
   time_.unscaled_delta_time = real_dt;
-  time_.delta_time = real_dt * time_.time_scale;
+  time_.delta_time = std::min(real_dt * time_.time_scale, kMaxFrameSeconds);
   time_.unscaled_time += real_dt;
   time_.time += time_.delta_time;
   ++time_.frame_count;

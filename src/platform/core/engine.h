@@ -84,6 +84,10 @@ class Engine {
   }
 
   // ---- frame ----
+  // The most game time one frame may take: longer frames (a hitch) count as this long.
+  static constexpr float kMaxFrameSeconds = 1.f / 3.f;
+  // One frame of `real_dt` seconds. Negative and non-finite times count as 0 (a non-finite one is
+  // logged once); a longer one than kMaxFrameSeconds as kMaxFrameSeconds, scaled or not.
   void step_frame(float real_dt);
   const GameTime& time() const { return time_; }
   void set_time_scale(float scale) { time_.time_scale = scale < 0.f ? 0.f : scale; }
