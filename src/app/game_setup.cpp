@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "app/camera_dump.h"
 #include "app/sound_dump.h"
 #include "app/vehicle_dump.h"
 #include "flow/flow_operations.h"
@@ -27,6 +28,7 @@ void register_game() {
   register_vehicle_script();
   install_sound_hooks();
   register_sound_script();
+  register_camera_script();
 }
 
 }  // namespace bl

@@ -35,6 +35,7 @@ void register_builtin_dump_sections();
 //   "texts"     {path: text} of the Text components that are active and enabled
 //   "analytics" [events, as the records of the outbox]
 //   "scene"     name of the active scene; "frame" frame count; "time" game time in seconds
+// The game adds more: "car" (app/vehicle_dump.h) and "camera" (app/camera_dump.h).
 nlohmann::json build_dump(Engine& engine);
 
 }  // namespace bl

@@ -1,11 +1,15 @@
 // The two cameras: the showroom camera with its viewpoints, and the level camera, which stays
 // switched off until a level launches, with its per-level start points and end-of-level view.
 #include "garage/cam.h"
+#include "garage/mouse_orbit.h"
 #include "level/camera_controller.h"
 #include "level/face_target.h"
+#include "level/look.h"
 #include "level/rota.h"
 #include "platform/render/camera.h"
 #include "scenes/main_scene_parts.h"
+
+#include <cmath>
 
 namespace bl {
 
@@ -33,7 +37,44 @@ constexpr float kShowroomGlide = 2.5f;   // per second
 constexpr float kIntroFollowRate = 2.f;  // per second, until the controller settles at 5
 constexpr Vec3 kLoseViewFrom{0.f, 14.f, -24.f};
 
+// The follow anchor's orbit around the car: its distance, and pitch limits that keep it above the
+// lot (5 degrees at 8 m is 0.7 m over the car's base) and short of looking straight down.
+constexpr float kAnchorDistance = 8.f;
+constexpr float kAnchorLowestPitch = 5.f;
+constexpr float kAnchorHighestPitch = 80.f;
+
+// Mouse_Orbit starts from its object's local position read as angles: yaw = x, pitch = y + 20
+// degrees. The anchor's scene pose is the pose that start gives at the orbit distance (x = 0,
+// and a pitch p with p = distance * sin p + 20, found by fixed-point steps, each of which shrinks
+// the error eightfold), so switching the orbit on 5 s into a level moves nothing.
+Vec3 anchor_rest_position(float distance) {
+  float pitch = 20.f;
+  for (int k = 0; k < 32; ++k) pitch = distance * std::sin(glm::radians(pitch)) + 20.f;
+  return quat_from_euler({pitch, 0.f, 0.f}) * Vec3(0.f, 0.f, -distance);
+}
+
 }  // namespace
+
+// =============================================================================================
+// PlayerCam: the point the level camera follows, behind and above the car, carrying the orbit
+// the player drags once the camera has settled. It always faces the car, and the camera takes
+// its rotation as well as its position, so the view stays on the car wherever the orbit goes.
+// FaceTarget is added after the orbit: late steps run in the order components were added, so
+// the anchor turns from where the orbit has just put it.
+// =============================================================================================
+void build_follow_anchor(MainScene& s, Object& car) {
+  Object& anchor = s.engine.create("PlayerCam", &car);
+  anchor.set_tag("PlayerCam");
+  anchor.set_local_position(anchor_rest_position(kAnchorDistance));
+  Mouse_Orbit& orbit = anchor.add<Mouse_Orbit>();
+  orbit.target = &car;
+  orbit.distance = kAnchorDistance;
+  orbit.yMinLimit = kAnchorLowestPitch;
+  orbit.yMaxLimit = kAnchorHighestPitch;
+  orbit.set_enabled(false);
+  anchor.add<FaceTarget>();
+  anchor.add<look>();
+}
 
 // =============================================================================================
 // CanvasCam: the showroom camera, gliding between the viewpoints.

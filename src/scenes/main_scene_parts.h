@@ -34,6 +34,8 @@ void build_showroom_world(MainScene& scene);
 // main_scene_cameras.cpp
 void build_showroom_camera(MainScene& scene);
 void build_level_camera(MainScene& scene);
+// The level camera's follow anchor (tag "PlayerCam") on one car.
+void build_follow_anchor(MainScene& scene, Object& car);
 
 // main_scene_levels.cpp
 void build_level_pages(MainScene& scene);

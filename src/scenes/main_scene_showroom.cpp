@@ -1,6 +1,5 @@
 // The showroom: the garage panel's UI (class tabs, car page, price, buy, customise and drive, the
 // not-enough-coins notice) and the car models on the showroom floor.
-#include "garage/mouse_orbit.h"
 #include "platform/core/operations.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/tap_blocker.h"
@@ -113,14 +112,7 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
   collider.set_local_position({0.f, def.size.y * 0.5f, 0.f});
   collider.set_local_scale(def.size);
 
-  // The follow anchor orbits the car once the level camera has settled and switches it on.
-  Object& anchor = e.create("PlayerCam", &car);
-  anchor.set_tag("PlayerCam");
-  anchor.set_local_position({0.f, 2.6f, -7.5f});
-  Mouse_Orbit& orbit = anchor.add<Mouse_Orbit>();
-  orbit.target = &car;
-  orbit.distance = 8.f;
-  orbit.set_enabled(false);
+  build_follow_anchor(s, car);
   return car;
 }
 

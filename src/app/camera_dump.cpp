@@ -1,0 +1,56 @@
+#include "app/camera_dump.h"
+
+#include <cmath>
+
+#include "app/script_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+
+namespace bl {
+
+namespace {
+
+double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
+
+nlohmann::json triple(const Vec3& v) { return {thousandths(v.x), thousandths(v.y), thousandths(v.z)}; }
+
+// The centre of the player's car: its collider's centre when one shows, else the car's origin.
+const Object* player_car_centre(const Engine& engine) {
+  if (const Object* collider = engine.find_with_tag("PlayerCol")) return collider;
+  return engine.find_with_tag("Player");
+}
+
+void fill_camera(Engine& engine, nlohmann::json& section) {
+  const Camera* camera = Camera::main(engine);
+  if (!camera) {
+    section = nullptr;
+    return;
+  }
+  const Object& o = camera->object();
+  section["object"] = o.path();
+  section["position"] = triple(o.position());
+  section["forward"] = triple(o.forward());
+  const Object* car = player_car_centre(engine);
+  if (!car) {
+    section["car"] = nullptr;
+    return;
+  }
+  const Vec3 centre = car->position();
+  const Vec3 at = camera->world_to_screen(centre);
+  const AppServices& app = engine.app();
+  const bool in_view = at.z > camera->near_clip_plane && at.x >= 0.f && at.y >= 0.f &&
+                       at.x <= float(app.screen_width()) && at.y <= float(app.screen_height());
+  nlohmann::json& c = section["car"];
+  c["object"] = car->path();
+  c["centre"] = triple(centre);
+  c["screen"] = {thousandths(at.x), thousandths(at.y)};
+  c["depth"] = thousandths(at.z);
+  c["in_view"] = in_view;
+}
+
+}  // namespace
+
+void register_camera_script() { register_dump_section("camera", fill_camera); }
+
+}  // namespace bl
