@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing Bayline need.
 # Quick when everything is present; says plainly what to do when apt-get is not available.
+#   --fuzz   also clang-15 and libFuzzer, for the optional fuzz build (-DBAYLINE_FUZZ=ON)
 set -euo pipefail
 
 packages=(
@@ -8,7 +9,11 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  libssl-dev libcpp-httplib-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang-15 libfuzzer-15-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

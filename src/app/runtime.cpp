@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "platform/core/log.h"
+#include "scenes/content.h"
 
 namespace bl {
 namespace fs = std::filesystem;
@@ -72,14 +73,19 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
       log_file_(config_.data_folder / kLogName),
       services_(config_.data_folder) {
   register_game();
+  settings_ = load_settings(content_folder() / Settings::kFileName, config_.data_folder);
+  http_ = std::make_unique<HttpClient>();
   prefs_ = PrefStore::open(config_.data_folder / kPrefsName);
-  analytics_ = std::make_unique<Analytics>(config_.data_folder);
+  analytics_ = std::make_unique<Analytics>(config_.data_folder,
+                                           AnalyticsKeys{settings_.analytics_game_key, settings_.analytics_secret_key});
   engine_ = std::make_unique<Engine>(services_);
   engine_->set_service<PrefStore>(prefs_.get());
   engine_->set_service<Input>(&input_);
   engine_->set_service<TextureTable>(&textures_);
   engine_->set_service<Audio>(&audio_);
   engine_->set_service<Analytics>(analytics_.get());
+  engine_->set_service<HttpClient>(http_.get());
+  engine_->set_service<Settings>(&settings_);
   engine_->random().seed(config_.seed);
   engine_->set_build_order(std::move(build_order));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
@@ -93,6 +99,8 @@ GameRuntime::~GameRuntime() {
   engine_.reset();
   analytics_.reset();
   prefs_.reset();
+  // In-flight requests are abandoned, never waited for.
+  http_.reset();
 }
 
 bool GameRuntime::start() {
@@ -101,7 +109,10 @@ bool GameRuntime::start() {
   return true;
 }
 
+void GameRuntime::poll_outside_services() { http_->poll(); }
+
 void GameRuntime::step() {
+  poll_outside_services();
   engine_->step_frame(frame_time_);
   input_.end_frame();
 }

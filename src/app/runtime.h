@@ -4,7 +4,11 @@
 // small build order of their own.
 //
 // Files in the data folder: "bayline.log" (the device log), "progress.sqlite3" (saved progress),
-// "analytics-outbox.jsonl" (analytics events).
+// "analytics-outbox.jsonl" (analytics events), "settings.json" (the outside services' settings,
+// optional; platform/settings/settings.h).
+//
+// Outside services advance once a frame, before the engine's frame: the HTTP client runs the
+// completions of the requests that ended, on this (the main) thread.
 //
 // Order of destruction matters: the physics world goes first, as it must leave before its engine;
 // then the engine, so that every component's on_destroy can still write saved progress or send an
@@ -22,9 +26,11 @@
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/net/http_client.h"
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/texture_table.h"
+#include "platform/settings/settings.h"
 #include "scenes/build_order.h"
 
 namespace bl {
@@ -53,8 +59,12 @@ class GameRuntime {
 
   // Loads scene 0 of the build order, outside any frame. False when the order is empty.
   bool start();
-  // One frame at the fixed frame time, then the input's per-frame edges are cleared.
+  // One frame at the fixed frame time: the outside services first (poll_outside_services), then
+  // the engine's frame, then the input's per-frame edges are cleared.
   void step();
+  // The outside services' share of a frame (HTTP completions). step() calls it; a runner with a
+  // loop of its own calls it once a frame before the engine's frame.
+  void poll_outside_services();
   bool quit_requested() const { return services_.quit_requested(); }
 
   Engine& engine() { return *engine_; }
@@ -66,6 +76,8 @@ class GameRuntime {
   TextureTable& textures() { return textures_; }
   Audio& audio() { return audio_; }
   Analytics& analytics() { return *analytics_; }
+  HttpClient& http() { return *http_; }
+  const Settings& settings() const { return settings_; }
   const std::filesystem::path& data_folder() const { return config_.data_folder; }
   float frame_time() const { return frame_time_; }
   int fps() const { return config_.fps; }
@@ -82,6 +94,8 @@ class GameRuntime {
   float frame_time_;
   LogFile log_file_;
   HeadlessServices services_;
+  Settings settings_;
+  std::unique_ptr<HttpClient> http_;
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
   TextureTable textures_;

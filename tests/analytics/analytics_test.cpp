@@ -205,33 +205,15 @@ TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenRefusesEventsAndSaysSo) {
   EXPECT_NE(log_text().find("not recorded: the outbox cannot be opened"), std::string::npos) << log_text();
 }
 
-// Keys come from the environment or the settings file; the secret never reaches the log or a file.
-TEST_F(AnalyticsTest, KeysAreReadButTheSecretIsNeverWrittenAnywhere) {
+// The keys are handed in; the secret never reaches the log or the outbox.
+TEST_F(AnalyticsTest, KeysAreHeldButTheSecretIsNeverWrittenAnywhere) {
   const std::string secret = "s3cr3t-do-not-print";
-  std::ofstream(folder.path() / Analytics::kSettingsName)
-      << R"({"game_key": "file-key", "secret_key": ")" << secret << R"("})";
-  unsetenv("BAYLINE_ANALYTICS_KEY");
-  unsetenv("BAYLINE_ANALYTICS_SECRET");
   {
-    Analytics a(folder.path());
+    Analytics a(folder.path(), AnalyticsKeys{"file-key", secret});
     EXPECT_EQ(a.game_key(), "file-key");
     EXPECT_TRUE(a.has_secret_key());
     send_a_level(a);
   }
-  setenv("BAYLINE_ANALYTICS_KEY", "env-key", 1);
-  {
-    Analytics b(folder.path());
-    EXPECT_EQ(b.game_key(), "env-key") << "the environment wins";
-    EXPECT_TRUE(b.has_secret_key()) << "the secret still comes from the file";
-  }
-  unsetenv("BAYLINE_ANALYTICS_KEY");
-  // A broken settings file: the parser would quote the text around the error; that must not leak.
-  std::ofstream(folder.path() / Analytics::kSettingsName) << R"({"secret_key": ")" << secret << R"(" oops})";
-  {
-    Analytics c(folder.path());
-    EXPECT_FALSE(c.has_secret_key());
-  }
-  EXPECT_NE(log_text().find("is not a JSON object; ignoring it"), std::string::npos);
   EXPECT_EQ(log_text().find(secret), std::string::npos) << log_text();
   EXPECT_EQ(read_file(outbox()).find(secret), std::string::npos);
 }

@@ -167,19 +167,14 @@ bool read_whole_file(const fs::path& file, std::string& out) {
   return true;
 }
 
-const char* env_or_null(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
 // Analytics
 // ------------------------------------------------------------------------------------------------
 
-Analytics::Analytics(fs::path data_folder) : session_(new_session_id()) {
-  load_settings(data_folder);
+Analytics::Analytics(fs::path data_folder, AnalyticsKeys keys)
+    : session_(new_session_id()), game_key_(std::move(keys.game_key)), secret_key_(std::move(keys.secret_key)) {
   if (data_folder.empty()) return;
   std::error_code ec;
   fs::create_directories(data_folder, ec);
@@ -190,40 +185,6 @@ Analytics::Analytics(fs::path data_folder) : session_(new_session_id()) {
 
 Analytics::~Analytics() {
   if (fd_ >= 0) ::close(fd_);
-}
-
-void Analytics::load_settings(const fs::path& data_folder) {
-  const char* key_env = env_or_null("BAYLINE_ANALYTICS_KEY");
-  const char* secret_env = env_or_null("BAYLINE_ANALYTICS_SECRET");
-  if (key_env) game_key_ = key_env;
-  if (secret_env) secret_key_ = secret_env;
-  const char* key_from = key_env ? "environment" : nullptr;
-  const char* secret_from = secret_env ? "environment" : nullptr;
-
-  const fs::path file = data_folder.empty() ? fs::path() : data_folder / kSettingsName;
-  std::error_code ec;
-  if ((!key_env || !secret_env) && !file.empty() && fs::exists(file, ec)) {
-    std::string text;
-    // careful: never log the parser's message, it quotes the text it stopped at (maybe the secret)
-    const json j = read_whole_file(file, text) ? json::parse(text, nullptr, false) : json();
-    if (!j.is_object()) {
-      log_warn("analytics: settings file %s is not a JSON object; ignoring it", file.c_str());
-    } else {
-      auto key = j.find("game_key");
-      auto secret = j.find("secret_key");
-      if (!key_env && key != j.end() && key->is_string() && !key->get_ref<const std::string&>().empty()) {
-        game_key_ = key->get<std::string>();
-        key_from = "settings file";
-      }
-      if (!secret_env && secret != j.end() && secret->is_string() &&
-          !secret->get_ref<const std::string&>().empty()) {
-        secret_key_ = secret->get<std::string>();
-        secret_from = "settings file";
-      }
-    }
-  }
-  log_info("analytics: game key %s, secret key %s", key_from ? key_from : "not set",
-           secret_from ? secret_from : "not set");
 }
 
 void Analytics::load_outbox() {

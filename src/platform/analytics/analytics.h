@@ -16,11 +16,9 @@
 // and closed with a newline so the next record starts on a line of its own; a line that is not a
 // record is skipped the same way. Nothing in the outbox is ever deleted or rewritten.
 //
-// Settings: the game key and the secret key come from the environment (BAYLINE_ANALYTICS_KEY,
-// BAYLINE_ANALYTICS_SECRET) or, for each one not set there, from "analytics-settings.json" in the
-// data folder ({"game_key": "...", "secret_key": "..."}). The secret is held in memory for the
-// delivery step only; it is never logged and never written anywhere. Delivery to a remote
-// collector is not built yet: nothing here uses the network.
+// Keys: the game key and the secret key are handed in from the settings (platform/settings:
+// settings.json, or the environment). The secret is held in memory for the delivery step only; it
+// is never logged and never written anywhere.
 //
 // Main thread only.
 #pragma once
@@ -53,14 +51,18 @@ struct AnalyticsEvent {
 std::string to_record(const AnalyticsEvent& event);
 bool from_record(std::string_view line, AnalyticsEvent& out);
 
+struct AnalyticsKeys {
+  std::string game_key;
+  std::string secret_key;  // never logged
+};
+
 class Analytics {
  public:
   static constexpr const char* kOutboxName = "analytics-outbox.jsonl";
-  static constexpr const char* kSettingsName = "analytics-settings.json";
 
-  // Reads the outbox in `data_folder` (created when missing) and the settings. An empty folder
-  // path keeps events in memory only, for tests of other components.
-  explicit Analytics(std::filesystem::path data_folder);
+  // Reads the outbox in `data_folder` (created when missing). An empty folder path keeps events
+  // in memory only, for tests of other components.
+  explicit Analytics(std::filesystem::path data_folder, AnalyticsKeys keys = {});
   ~Analytics();
   Analytics(const Analytics&) = delete;
   Analytics& operator=(const Analytics&) = delete;
@@ -79,9 +81,10 @@ class Analytics {
 
   const std::string& game_key() const { return game_key_; }
   bool has_secret_key() const { return !secret_key_.empty(); }
+  // For the delivery step's signature only.
+  const std::string& secret_key() const { return secret_key_; }
 
  private:
-  void load_settings(const std::filesystem::path& data_folder);
   void load_outbox();
   bool open_outbox();
   bool append_line(const std::string& line);

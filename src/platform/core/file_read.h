@@ -1,0 +1,18 @@
+// Reading a small file that someone else may have put in the data folder. Only a regular file is
+// read: a FIFO, a device (/dev/zero) or a folder in its place is refused at once instead of
+// blocking start-up or reading forever, and a file larger than the limit is refused unread.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace bl {
+
+enum class FileRead { Ok, Missing, NotRegular, TooLarge, Failed };
+
+// Reads all of `file` into `out` when it is a regular file of at most `max_bytes`. `why` gets a
+// short reason for anything but Ok and Missing ("a FIFO, not a regular file", "Permission denied").
+FileRead read_regular_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
+                           std::string& why);
+
+}  // namespace bl
