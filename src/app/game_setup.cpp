@@ -1,11 +1,14 @@
 #include "app/game_setup.h"
 
 #include "app/camera_dump.h"
+#include "app/level_dump.h"
 #include "app/sound_dump.h"
 #include "app/vehicle_dump.h"
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
+#include "level/car_crash_hook.h"
 #include "level/car_input_step.h"
+#include "level/gear_lever_park.h"
 #include "level/level_camera_operations.h"
 #include "platform/vehicle/vehicle_operations.h"
 #include "scenes/scene_operations.h"
@@ -24,11 +27,14 @@ void register_game() {
   register_level_camera_operations();
   register_scene_operations();
   install_car_input_step();
+  install_car_crash_hook();
+  install_gear_lever_park();
   register_vehicle_operations();
   register_vehicle_script();
   install_sound_hooks();
   register_sound_script();
   register_camera_script();
+  register_level_dump();
 }
 
 }  // namespace bl

@@ -129,10 +129,6 @@ void CanvasManager::step_player_and_camera_lookups() {
   Camera = engine().find_with_tag("Cam");
 }
 
-// ---------------------------------------------------------------------------------------------
-// step_parking_bay_display: the parking bay's marker and arrows join the routine here.
-void CanvasManager::step_parking_bay_display() {}
-
 // =============================================================================================
 // navigation
 // =============================================================================================

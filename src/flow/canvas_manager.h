@@ -9,6 +9,9 @@
 //   canvas_manager_level_pages.cpp  Left, Right, lock icons, strip start, arrows and slide
 //   canvas_manager_launch.cpp       SetLevel, SetImpossibleLevel, initializeLevel,
 //                                   initializeImpossibleLevel and the relaunch tasks wait, Impwait
+//   canvas_manager_bay.cpp          the parking-bay display step (marker colour, arrows)
+//   canvas_manager_outcome.cpp      NextLevel, Restart, Home, their tasks and the unlock rule,
+//                                   Pause, Resume
 //   canvas_manager_tables.h         checked table lookups and show/hide shared by all of them
 //
 // Stored indices are never trusted as table indices: "SelectedCar" outside `Cars` is clamped at
@@ -110,6 +113,21 @@ class CanvasManager final : public Component {
   Task wait();
   Task Impwait();
 
+  // ---- end of a level (buttons; NextLevel also after a rewarded video) ----
+  void NextLevel();
+  void Restart();
+  void Home();
+  void Pause();
+  void Resume();
+
+  // ---- timed tasks: leaving a level (next level, restart, home; Normal and Impossible) ----
+  Task waiting();
+  Task Impwaiting();
+  Task waiting1();
+  Task Impwaiting1();
+  Task waiting2();
+  Task Impwaiting2();
+
   // Season of a level (0, 1, 2) and whether it admits a car; no season for 30 and above.
   static constexpr int kNoSeason = -1;
   static int season_of(int level);
@@ -147,6 +165,11 @@ class CanvasManager final : public Component {
   void arm_normal_clock(int level);
   void arm_impossible_clock(int level);
   void send_level_start(int score);
+
+  // end of a level
+  enum class LevelExit { Next, Restart, Home };
+  void start_level_exit(LevelExit exit);
+  Task leave_level(LevelExit exit, bool impossible);
 
   bool owns_car(int n);
   void hide_all_cars();

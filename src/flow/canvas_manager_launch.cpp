@@ -6,6 +6,8 @@
 #include "flow/ad_requests.h"
 #include "garage/cam.h"
 #include "level/camera_controller.h"
+#include "level/star_calculator.h"
+#include "level/time_manager.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,6 +16,7 @@
 #include "platform/prefs/prefs_of.h"
 #include "platform/render/camera.h"
 #include "platform/ui/text.h"
+#include "platform/vehicle/vantor_dashboard_display.h"
 
 namespace bl {
 
@@ -113,21 +116,39 @@ void CanvasManager::switch_to_level_camera() {
   if (CameraController* controller = Camera->get<CameraController>()) controller->set_enabled(true);
 }
 
-// switch_dashboard_to_full: the vehicle package's dashboard display joins the launch here.
-void CanvasManager::switch_dashboard_to_full() {}
-
-// arm_normal_clock: the star clock's box shows and the countdown's hides; the clock component's
-// time setting (entry `level` of StageTime) joins here with the level clocks.
-void CanvasManager::arm_normal_clock(int /*level*/) {
-  show(entry(StarBox, 0));
-  hide(entry(StarBox, 1));
+// switch_dashboard_to_full: the vehicle package's driving controls on screen.
+void CanvasManager::switch_dashboard_to_full() {
+  if (display) display->set_display_type(Vantor_DashboardDisplay::DisplayType::Full);
 }
 
-// arm_impossible_clock: the countdown's box shows and the star clock's hides; the countdown's
-// start time (entry `level` of StageTime) joins here with the level clocks.
-void CanvasManager::arm_impossible_clock(int /*level*/) {
+// arm_normal_clock: the star clock's box shows and the countdown's hides; the clock drains its
+// gauge in the level's time (entry `level` of StageTime), set before its start step runs.
+void CanvasManager::arm_normal_clock(int level) {
+  Object* box = entry(StarBox, 0);
+  show(box);
+  hide(entry(StarBox, 1));
+  StarCalculator* clock = box ? box->get<StarCalculator>() : nullptr;
+  if (!clock) return;
+  if (in_table(StageTime.size(), level))
+    clock->starTime = StageTime[std::size_t(level)];
+  else
+    log_warn("CanvasManager: level %d has no StageTime (%zu entries); the star clock keeps %d s", level,
+             StageTime.size(), clock->starTime);
+}
+
+// arm_impossible_clock: the countdown gets the level's time before its box shows, since its start
+// step reads it.
+void CanvasManager::arm_impossible_clock(int level) {
   hide(entry(StarBox, 0));
-  show(entry(StarBox, 1));
+  Object* box = entry(StarBox, 1);
+  if (TimeManager* countdown = box ? box->get<TimeManager>() : nullptr) {
+    if (in_table(StageTime.size(), level))
+      countdown->StartTime = float(StageTime[std::size_t(level)]);
+    else
+      log_warn("CanvasManager: level %d has no StageTime (%zu entries); the countdown keeps %g s", level,
+               StageTime.size(), double(countdown->StartTime));
+  }
+  show(box);
 }
 
 void CanvasManager::send_level_start(int score) {

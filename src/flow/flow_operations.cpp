@@ -34,6 +34,12 @@ void register_flow_operations() {
   ops.add<CanvasManager>("SetImpossibleLevel", &CanvasManager::SetImpossibleLevel);
   ops.add<CanvasManager>("initializeLevel", &CanvasManager::initializeLevel);
   ops.add<CanvasManager>("initializeImpossibleLevel", &CanvasManager::initializeImpossibleLevel);
+  // end of a level
+  ops.add<CanvasManager>("NextLevel", &CanvasManager::NextLevel);
+  ops.add<CanvasManager>("Restart", &CanvasManager::Restart);
+  ops.add<CanvasManager>("Home", &CanvasManager::Home);
+  ops.add<CanvasManager>("Pause", &CanvasManager::Pause);
+  ops.add<CanvasManager>("Resume", &CanvasManager::Resume);
 }
 
 }  // namespace bl

@@ -20,6 +20,8 @@ using content_detail::json;
 namespace {
 
 constexpr int kMaxPrice = 100000000;
+constexpr float kMinCarMass = 200.f;
+constexpr float kMaxCarMass = 10000.f;
 
 // =============================================================================================
 // cars.json
@@ -39,13 +41,17 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
   const std::string class_rule = "a class index from 0 to " + std::to_string(class_count - 1);
   for (std::size_t k = 0; k < cars.size(); ++k) {
     const Field f = cars_f[k];
-    const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"}, {"size"});
+    const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"}, {"size", "mass"});
     CarDef car;
     car.name = file.text(c["name"], f["name"]);
     car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
     car.price = file.integer(c["price"], f["price"], 0, kMaxPrice, "a non-negative integer");
     car.body_color = file.hex_color(c["body_color"], f["body_color"]);
     if (c.contains("size")) car.size = file.positive_vec3(c["size"], f["size"]);
+    if (c.contains("mass")) {
+      car.mass = file.number(c["mass"], f["mass"]);
+      if (car.mass < kMinCarMass || car.mass > kMaxCarMass) file.fail(f["mass"], "must be from 200 to 10000 (kg)");
+    }
     out.cars.push_back(std::move(car));
   }
 }

@@ -4,7 +4,8 @@
 // be a non-negative integer"); the scene builders treat that as fatal (see game_content()).
 //
 // Files (all in the content folder):
-//   cars.json      classes (names) and cars: name, class, price, body_color "#RRGGBB", size [w, h, l]
+//   cars.json      classes (names) and cars: name, class, price, body_color "#RRGGBB", size [w, h, l],
+//                  mass (kg)
 //   levels.json    levels: name, stage_time, start {pos, yaw}, camera {pos, look_at},
 //                  lot {pos, size [w, l]}, bay {pos, yaw, size [w, l]}, obstacles [{kind, pos, size,
 //                  yaw, ignore}]
@@ -46,6 +47,7 @@ struct CarDef {
   int price = 0;      // coins
   Color body_color;   // factory paint
   Vec3 size{1.9f, 1.5f, 4.4f};  // width, height, length
+  float mass = 1300.f;          // kg
 };
 
 struct PoseDef {

@@ -1,6 +1,6 @@
 // The menu's frame around the showroom and the level pages: top bar and coin label, the main
-// (title) panel, the mode panel, the in-level overlay, the end-of-level placeholders, the back
-// button, the transition screens and the cross-promotion popup.
+// (title) panel, the mode panel, the back button, the transition screens and the cross-promotion
+// popup. The in-level overlay and the end-of-level panels are main_scene_hud.cpp.
 #include "platform/core/log.h"
 #include "platform/core/operations.h"
 #include "platform/ui/rect_layout.h"
@@ -50,53 +50,6 @@ void build_mode_panel(MainScene& s) {
                            bind(s.cm, "SetImpMode"), ui::kDangerColor);
   ui::label(e, &imp.object(), "Hint", "Beat the countdown", {0.f, -70.f}, {360.f, 36.f}, 22.f);
   s.cm.ModePanel = &mode;
-}
-
-// =============================================================================================
-// Hud: what a running level shows. The clocks and the dashboard get their behaviour with level
-// play; here they are the objects the launch shows and hides.
-// =============================================================================================
-void build_level_hud(MainScene& s) {
-  Engine& e = s.engine;
-  Object& hud = ui::node(e, &s.canvas, "Hud", {0.f, 0.f}, kScreen);
-
-  Object& orbit = ui::hidden(ui::node(e, &hud, "CameraOrbitCanvas", {0.f, 0.f}, kScreen));
-  ui::label(e, &orbit, "OrbitHint", "Drag to look around", {0.f, -320.f}, {500.f, 36.f}, 22.f);
-  s.cm.CameraOrbitCanvas = &orbit;
-
-  Image& gear_arrow = ui::image(e, &hud, "GearArrow", {520.f, -140.f}, {90.f, 90.f}, "gear_arrow", ui::kAccentColor);
-  ui::hidden(gear_arrow.object());
-  s.cm.GearArrow = &gear_arrow.object();
-
-  Object& boxes = ui::node(e, &hud, "StarBox", {0.f, 0.f}, kScreen);
-  Object& normal = ui::hidden(ui::panel(e, &boxes, "StarBox0", {-470.f, 280.f}, {300.f, 110.f}));
-  ui::label(e, &normal, "TimerText", "00", {0.f, 22.f}, {280.f, 50.f}, 40.f).bold = true;
-  ui::image(e, &normal, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor).fill_method =
-      FillMethod::Horizontal;
-  Object& countdown = ui::hidden(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}));
-  ui::label(e, &countdown, "Text", "00:00", {0.f, 22.f}, {280.f, 50.f}, 40.f).bold = true;
-  ui::image(e, &countdown, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor).fill_method =
-      FillMethod::Horizontal;
-  Object& fail = ui::hidden(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {640.f, 300.f}));
-  ui::label(e, &fail, "Title", "Time is up", {0.f, 60.f}, {600.f, 70.f}, 52.f).bold = true;
-  s.cm.StarBox = {&normal, &countdown};
-
-  Object& dashboard = ui::node(e, &hud, "VantorCanvas", {0.f, 0.f}, kScreen);
-  dashboard.set_tag("VantorCanvas");
-}
-
-// =============================================================================================
-// LevelCompletePanel and PausePanel: hidden until level play gives them their buttons.
-// =============================================================================================
-void build_end_panels(MainScene& s) {
-  Engine& e = s.engine;
-  Object& complete = ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, 0.f}, {720.f, 440.f}));
-  ui::label(e, &complete, "Title", "Parked!", {0.f, 150.f}, {680.f, 80.f}, 60.f).bold = true;
-  s.cm.LevelCompletePanel = &complete;
-
-  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {600.f, 400.f}));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 130.f}, {560.f, 80.f}, 60.f).bold = true;
-  s.cm.PausePanel = &pause;
 }
 
 // =============================================================================================

@@ -17,6 +17,7 @@ struct MainScene {
   std::vector<SeasonInfo> seasons;
   Object& canvas;
   CanvasManager& cm;
+  Object* crash_panel = nullptr;  // shown by a crash of the car or into an obstacle (end panels)
 };
 
 // main_scene_menu.cpp

@@ -1,8 +1,13 @@
 // The showroom: the garage panel's UI (class tabs, car page, price, buy, customise and drive, the
 // not-enough-coins notice) and the car models on the showroom floor.
+#include <algorithm>
+
 #include "platform/core/operations.h"
+#include "platform/physics/box_collider.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/tap_blocker.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "platform/vehicle/vehicle_builder.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/showroom_car_info.h"
@@ -15,6 +20,11 @@ namespace {
 // Where the showroom stands: well away from the level lots, which are built around the origin.
 constexpr Vec3 kShowroomOrigin{0.f, 0.f, -120.f};
 constexpr float kShowroomCarYaw = 210.f;
+// Car proportions the content does not give: the body's height above the ground, how far the
+// wheels sit in from the body's sides (both together) and the share of the length between axles.
+constexpr float kGroundClearance = 0.22f;
+constexpr float kWheelInset = 0.24f;
+constexpr float kWheelBaseShare = 0.6f;
 
 // ---------------------------------------------------------------------------------------------
 // Class tabs: tab k opens car k (the first car of each class) and carries ClassesObject[k], the
@@ -90,15 +100,40 @@ void build_coins_error(MainScene& s, Object& garage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// One car model: the object the controller shows (tag "Player", placed at a level's start on
-// launch), with its body, neon projector, collider and the level camera's follow anchor. Sizes are
-// carried as scale on the leaf objects, which have no children.
+// A car's measurements for the vehicle builder, from its entry in cars.json: the body box of
+// `size` stands on its wheels with the clearance below it, the wheels sit near the corners.
+VehicleBuild vehicle_build_of(const CarDef& def, const std::string& name) {
+  VehicleBuild b;
+  b.name = name;
+  b.mass = def.mass;
+  b.ground_clearance = std::min(kGroundClearance, def.size.y * 0.5f);
+  b.body_size = {def.size.x, def.size.y - b.ground_clearance, def.size.z};
+  b.center_of_mass_height = b.ground_clearance + b.body_size.y * 0.35f;
+  b.track = std::max(def.size.x - kWheelInset, def.size.x * 0.5f);
+  b.wheel_base = def.size.z * kWheelBaseShare;
+  return b;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One car: the object the controller shows (tag "Player", placed at a level's start on launch), a
+// real car built by the vehicle package (its body, the collider the bay counts, renamed and
+// tagged "PlayerCol", its wheels), with its body and neon objects and the level camera's follow
+// anchor. It waits in the showroom with the engine off, held in park, as the lever starts there;
+// a crash shows the scene's crash panel.
 Object& build_car(MainScene& s, Object& showroom, int n) {
   Engine& e = s.engine;
   const CarDef& def = s.content.cars[std::size_t(n)];
-  Object& car = e.create("Car" + std::to_string(n), &showroom);
+  Vantor_CarControllerV3& controller = build_vehicle(e, vehicle_build_of(def, "Car" + std::to_string(n)), &showroom);
+  controller.neutral = true;
+  controller.LevelFailedPanel = s.crash_panel;
+  Object& car = controller.object();
   car.set_tag("Player");
+  car.set_local_position({0.f, 0.f, 0.f});
   car.set_local_rotation(quat_from_euler({0.f, kShowroomCarYaw, 0.f}));
+  if (Object* collider = car.find_child("Collider")) {
+    collider->set_name("PlayerCol");
+    collider->set_tag("PlayerCol");
+  }
 
   Object& body = e.create("Body", &car);
   body.set_tag("Body");
@@ -107,10 +142,6 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
   Object& neon = e.create("Neon", &car);
   neon.set_tag("Neon");
   neon.set_local_position({0.f, 0.05f, 0.f});
-  Object& collider = e.create("PlayerCol", &car);
-  collider.set_tag("PlayerCol");
-  collider.set_local_position({0.f, def.size.y * 0.5f, 0.f});
-  collider.set_local_scale(def.size);
 
   build_follow_anchor(s, car);
   return car;
@@ -148,6 +179,7 @@ void build_showroom_world(MainScene& s) {
   floor.set_tag("Ignore");
   floor.set_local_position({0.f, -0.05f, 0.f});
   floor.set_local_scale({16.f, 0.1f, 16.f});
+  floor.add<BoxCollider>();  // the cars stand on it
 
   const int count = int(s.content.cars.size());
   const PrefStore* prefs = e.service<PrefStore>();

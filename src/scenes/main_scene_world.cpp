@@ -2,16 +2,28 @@
 // and the level camera's start point. Level roots start hidden; the launch shows one.
 //
 // Boxes (ground, obstacles, the bay marker) are leaf objects whose scale is the box's size in
-// metres, so whatever gives them a body or a mesh reads their extent from the transform. The
-// bay's corner objects (tags "BL", "BR", "FL", "FR") sit where a car parked in the middle of the
-// bay covers all four; "B" is the bay's back end, "L" its left side, seen along the bay's yaw.
+// metres, so whatever gives them a body or a mesh reads their extent from the transform; their
+// colliders are unit boxes scaled by it. The ground is tagged "Ignore"; every obstacle the car can
+// hit carries a GameEnd. The bay's corner triggers (tags "BL", "BR", "FL", "FR", each with a
+// GetTrigger, fitted to the car by the bay's BayCornerFit) all hold the car only while it stands
+// within the bay's lines; "B" is the bay's back end, "L" its left side, seen along the bay's yaw.
+// The bay marker ("Placing") is drawn as the "bay_marker" mesh in the colour the bay display gives
+// it, yellow to start with.
 #include <cctype>
 
+#include "level/bay_corner_fit.h"
+#include "level/game_end.h"
+#include "level/get_trigger.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/main_scene_parts.h"
 
 namespace bl {
 
 namespace {
+
+constexpr Color kBayYellow{1.f, 235.f / 255.f, 4.f / 255.f, 1.f};
 
 Quat yaw_rotation(float yaw) { return quat_from_euler({0.f, yaw, 0.f}); }
 
@@ -30,40 +42,63 @@ Object& box(Engine& e, Object& parent, std::string name, const Vec3& center, con
   return o;
 }
 
-void build_bay(Engine& e, Object& level, const LevelDef& def) {
+void build_bay(MainScene& s, Object& level, const LevelDef& def) {
+  Engine& e = s.engine;
   Object& bay = e.create("Bay", &level);
   bay.set_local_position(def.bay.position);
   bay.set_local_rotation(yaw_rotation(def.bay.yaw));
   const float w = def.bay_size.x, l = def.bay_size.y;
   Object& marker = box(e, bay, "Placing", {0.f, 0.01f, 0.f}, {w, 0.02f, l}, 0.f);
   marker.set_tag("Placing");
+  MeshRenderer& paint = marker.add<MeshRenderer>();
+  paint.mesh = "bay_marker";
+  paint.material.color = kBayYellow;
 
-  struct Corner {
-    const char* tag;
-    float side, end;  // -1 left / back, +1 right / front
-  };
-  static constexpr Corner kCorners[] = {{"BL", -1, -1}, {"BR", 1, -1}, {"FL", -1, 1}, {"FR", 1, 1}};
-  for (const Corner& c : kCorners) {
-    Object& corner = e.create(c.tag, &bay);
-    corner.set_tag(c.tag);
-    corner.set_local_position({c.side * w * 0.25f, 0.5f, c.end * l * 0.3f});
+  BayCornerFit& fit = bay.add<BayCornerFit>();
+  fit.bay_size = def.bay_size;
+  static constexpr const char* kCorners[] = {"BL", "BR", "FL", "FR"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    Object& corner = e.create(kCorners[k], &bay);
+    corner.set_tag(kCorners[k]);
+    BoxCollider& volume = corner.add<BoxCollider>();
+    volume.is_trigger = true;
+    corner.add<GetTrigger>();
+    fit.corners[k] = &volume;
   }
+  // Until the launch's car refits them, the volumes suit the largest car.
+  glm::vec2 largest{0.f};
+  for (const CarDef& car : s.content.cars) largest = glm::max(largest, glm::vec2(car.size.x, car.size.z));
+  fit.fit(largest);
+
   Object& arrow = e.create("Arrow", &bay);
   arrow.set_tag("Arrow");
   arrow.set_local_position({0.f, 2.5f, 0.f});
 }
 
-Object& build_level(Engine& e, Object& root, int k, const LevelDef& def) {
+// An obstacle the car can hit is a static body with a crash detector; one the car may touch
+// (tagged "Ignore", such as a kerb) only stops the car.
+void make_solid(MainScene& s, Object& o, bool ignore) {
+  o.add<BoxCollider>();
+  if (ignore) {
+    o.set_tag("Ignore");
+    return;
+  }
+  o.add<RigidBody>().body_type = BodyType::Static;
+  o.add<GameEnd>().LevelFailedPanel = s.crash_panel;
+}
+
+Object& build_level(MainScene& s, Object& root, int k, const LevelDef& def) {
+  Engine& e = s.engine;
   Object& level = e.create("Level" + std::to_string(k), &root);
   Object& ground = box(e, level, "Ground", {def.lot_center.x, -0.05f, def.lot_center.z},
                        {def.lot_size.x, 0.1f, def.lot_size.y}, 0.f);
   ground.set_tag("Ignore");
+  ground.add<BoxCollider>();
   for (std::size_t n = 0; n < def.obstacles.size(); ++n) {
     const BoxDef& b = def.obstacles[n];
-    Object& o = box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw);
-    if (b.ignore) o.set_tag("Ignore");
+    make_solid(s, box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw), b.ignore);
   }
-  build_bay(e, level, def);
+  build_bay(s, level, def);
   level.set_active(false);
   return level;
 }
@@ -78,7 +113,7 @@ void build_level_world(MainScene& s) {
   Object& camera_starts = e.create("StartPos");
   for (int k = 0; k < int(s.content.levels.size()); ++k) {
     const LevelDef& def = s.content.levels[std::size_t(k)];
-    s.cm.Levels.push_back(&build_level(e, levels, k, def));
+    s.cm.Levels.push_back(&build_level(s, levels, k, def));
 
     Object& pose = e.create("LevelPosition" + std::to_string(k), &poses);
     pose.set_local_position(def.start.position);

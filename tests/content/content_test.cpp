@@ -110,7 +110,7 @@ TEST(Content, BrokenFilesAreRefusedNamingFileAndField) {
       {"bad colour", "cars.json", [](json& j) { j["cars"][0]["body_color"] = "red"; },
        "cars[0].body_color: must be a colour written \"#RRGGBB\""},
       {"misspelt field", "cars.json", [](json& j) { j["cars"][6]["prize"] = 3; },
-       "cars[6].prize: unknown field (expected name, class, price, body_color, size)"},
+       "cars[6].prize: unknown field (expected name, class, price, body_color, size, mass)"},
       {"too few cars", "cars.json", [](json& j) { while (j["cars"].size() > 4) j["cars"].erase(j["cars"].size() - 1); },
        "cars: must hold at least 5 entries, not 4"},
       {"stage time zero", "levels.json", [](json& j) { j["levels"][7]["stage_time"] = 0; },

@@ -64,7 +64,9 @@ TEST(ReloadFlags, RestartRelaunchesWithTheSelectedCarAlone) {
   ASSERT_TRUE(game.active("Showroom/Car13"));
   const Vec3 car = game.engine().find_path("Showroom/Car13")->position();
   const Vec3 start = game.engine().find_path("LevelPositions/LevelPosition12")->position();
-  EXPECT_LT(glm::length(car - start), 1e-3f);
+  // A real car: it stands where it was put, settling a little on its springs.
+  EXPECT_LT(glm::length(glm::vec2(car.x, car.z) - glm::vec2(start.x, start.z)), 1e-3f);
+  EXPECT_NEAR(car.y, start.y, 0.05f);
 }
 
 TEST(ReloadFlags, AFlagSpelledOtherwiseIsIgnoredAndKept) {

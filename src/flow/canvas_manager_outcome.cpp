@@ -1,0 +1,106 @@
+#include "flow/canvas_manager.h"
+#include "flow/canvas_manager_tables.h"
+
+#include "flow/ad_requests.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/saturating.h"
+#include "platform/prefs/prefs_of.h"
+
+namespace bl {
+
+using namespace canvas;
+
+namespace {
+
+constexpr float kNextLevelDelay = 0.6f;
+constexpr float kRestartHomeDelay = 1.5f;
+
+// The saved-progress keys of one mode.
+struct ModeKeys {
+  const char* level;        // the level last launched
+  const char* locks;        // the unlock count, default 1
+  const char* complete;     // next-level flag
+  const char* restart;      // restart flag
+};
+constexpr ModeKeys kNormalKeys{"Levels", "LevelLocks", "CompletePer", "RestartPer"};
+constexpr ModeKeys kImpossibleKeys{"ImpLevels", "ImpLevelLocks", "ImpCompletePer", "ImpRestartPer"};
+
+// The unlock rule: finishing the highest open level opens one more. Replaying an older level
+// opens nothing; the count has no upper bound but the int's.
+void apply_unlock_rule(PrefStore& prefs, const ModeKeys& keys) {
+  const int locks = prefs.get_int(keys.locks, 1);
+  if (prefs.get_int(keys.level, 0) == locks - 1) prefs.set_int(keys.locks, saturating_add(locks, 1));
+}
+
+}  // namespace
+
+// =============================================================================================
+// end-of-level actions
+// =============================================================================================
+// Each reads the mode, sets the time scale back to 1 (the pause panel may be open) and starts its
+// task; a mode other than 0 or 1 does nothing at all.
+void CanvasManager::start_level_exit(LevelExit exit) {
+  const int mode = prefs_of(engine()).get_int("Mod", 0);
+  if (mode != 0 && mode != 1) {
+    log_warn("CanvasManager: saved mode %d is neither Normal (0) nor Impossible (1); the level stays", mode);
+    return;
+  }
+  engine().set_time_scale(1.f);
+  const bool impossible = mode == 1;
+  switch (exit) {
+    case LevelExit::Next: start_task(impossible ? Impwaiting() : waiting()); break;
+    case LevelExit::Restart: start_task(impossible ? Impwaiting1() : waiting1()); break;
+    case LevelExit::Home: start_task(impossible ? Impwaiting2() : waiting2()); break;
+  }
+}
+
+void CanvasManager::NextLevel() { start_level_exit(LevelExit::Next); }
+
+void CanvasManager::Restart() { start_level_exit(LevelExit::Restart); }
+
+void CanvasManager::Home() { start_level_exit(LevelExit::Home); }
+
+// ---------------------------------------------------------------------------------------------
+void CanvasManager::Pause() {
+  show(PausePanel);
+  engine().set_time_scale(0.f);
+  request_interstitial();
+}
+
+void CanvasManager::Resume() {
+  hide(PausePanel);
+  engine().set_time_scale(1.f);
+}
+
+// =============================================================================================
+// timed tasks
+// =============================================================================================
+Task CanvasManager::waiting() { return leave_level(LevelExit::Next, false); }
+Task CanvasManager::Impwaiting() { return leave_level(LevelExit::Next, true); }
+Task CanvasManager::waiting1() { return leave_level(LevelExit::Restart, false); }
+Task CanvasManager::Impwaiting1() { return leave_level(LevelExit::Restart, true); }
+Task CanvasManager::waiting2() { return leave_level(LevelExit::Home, false); }
+Task CanvasManager::Impwaiting2() { return leave_level(LevelExit::Home, true); }
+
+// leave_level: a transition screen, the wait, the unlock rule (always for the next level; for
+// restart and home only when the level was completed), the reload, the flag that tells the new
+// scene what to do, and the interstitial request. The reload happens at the end of the frame, so
+// the flag is saved before the new scene starts.
+Task CanvasManager::leave_level(LevelExit exit, bool impossible) {
+  const ModeKeys& keys = impossible ? kImpossibleKeys : kNormalKeys;
+  if (!Transission.empty()) show(Transission[std::size_t(engine().random().range(0, int(Transission.size())))]);
+  co_await wait_seconds(exit == LevelExit::Next ? kNextLevelDelay : kRestartHomeDelay);
+
+  PrefStore& prefs = prefs_of(engine());
+  if (exit == LevelExit::Next || showing(LevelCompletePanel)) apply_unlock_rule(prefs, keys);
+  if (exit == LevelExit::Next) hide(LevelCompletePanel);
+  if (!engine().load_scene(engine().active_scene_name()))
+    log_error("CanvasManager: the scene '%s' cannot be reloaded", engine().active_scene_name().c_str());
+  if (exit == LevelExit::Next) prefs.set_string(keys.complete, "true");
+  if (exit == LevelExit::Restart) prefs.set_string(keys.restart, "true");
+  request_interstitial();
+}
+
+}  // namespace bl

@@ -1,0 +1,21 @@
+#include "level/game_end.h"
+
+#include "level/end_of_level_view.h"
+#include "platform/analytics/analytics.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/physics/rigid_body.h"
+
+namespace bl {
+
+void GameEnd::on_collision_enter(const Collision& collision) {
+  if (Analytics* analytics = engine().service<Analytics>())
+    analytics->progression(ProgressionStatus::Fail, "LevelFail");
+  log_info("crash: %s hit %s", object().name().c_str(), collision.other ? collision.other->name().c_str() : "?");
+  turn_to_end_of_level_view();
+  if (RigidBody* body = object().get<RigidBody>()) body->set_constraints(Constraints::FreezeAll);
+  if (LevelFailedPanel) LevelFailedPanel->set_active(true);
+}
+
+}  // namespace bl

@@ -1,0 +1,27 @@
+// ShiftHint: on the dashboard's driving panel, the short hint to shift the gear lever to D. A car
+// starts a level held in park, so a new player who only presses the gas goes nowhere; the hint
+// shows from the start of the level until the lever first leaves park, and then stays hidden for
+// the rest of the level.
+#pragma once
+#include "platform/core/component.h"
+
+namespace bl {
+
+class Vantor_UIDashboardButton;
+
+class ShiftHint final : public Component {
+  BL_COMPONENT(ShiftHint)
+ public:
+  Vantor_UIDashboardButton* lever = nullptr;  // the gear control
+  Object* Hint = nullptr;                     // the hint's label
+
+  bool left_park() const { return left_park_; }
+
+ protected:
+  void update() override;
+
+ private:
+  bool left_park_ = false;
+};
+
+}  // namespace bl

@@ -1,0 +1,320 @@
+// How a level ends on the real main scene: completion with its rating, reward and reveal; the
+// crash; the time-out; next level, restart and home with the unlock rule; pause.
+#include "level_fixture.h"
+
+#include <climits>
+
+#include "flow/ad_requests.h"
+#include "level/game_end.h"
+#include "level/level_complete.h"
+#include "level/star_calculator.h"
+#include "level/time_manager.h"
+#include "platform/ui/image.h"
+
+namespace bl::test {
+namespace {
+
+using nlohmann::json;
+
+std::string park_in_bay(Game& game, int level) {
+  return "gear D\n" + place_in_bay(game, level, 0.f, 0.f) + "frames 2\ngear P\nframes 1\n";
+}
+
+StarCalculator& star_clock(Game& game) { return *game.engine().find_path(kStarClock)->get<StarCalculator>(); }
+TimeManager& countdown(Game& game) { return *game.engine().find_path(kCountdown)->get<TimeManager>(); }
+
+std::vector<std::string> progressions(Game& game) {
+  std::vector<std::string> out;
+  for (const AnalyticsEvent& e : game.runtime().analytics().events()) out.push_back(e.progression);
+  return out;
+}
+
+// Counts interstitial requests while it lives.
+struct AdCounter {
+  static inline int count = 0;
+  AdCounter() {
+    count = 0;
+    AdHooks::interstitial = [] { ++count; };
+  }
+  ~AdCounter() { AdHooks::interstitial = nullptr; }
+};
+
+// =============================================================================================
+// completion
+// =============================================================================================
+TEST(Outcome, NormalLevelParkedFastGivesThreeStarsAndAThousandCoins) {
+  Game game;
+  game.prefs().set_int("Coins", 50);
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 3), "");
+  ASSERT_EQ(game.script(park_in_bay(game, 3)), "");
+  ASSERT_TRUE(game.active(kCompletePanel));
+  EXPECT_EQ(game.prefs().get_int("Coins"), 1050) << "paid when the panel opens";
+  const AnalyticsEvent& done = game.runtime().analytics().events().back();
+  EXPECT_EQ(done.progression, "CareerLevelComplete");
+  EXPECT_EQ(done.score, 3);
+  EXPECT_FALSE(star_clock(game).enabled()) << "the Normal clock stops";
+
+  // The coin text counts up 100 a frame and stops at the reward; the stars come one by one.
+  std::vector<std::string> texts;
+  const std::string coins = kCompletePanel + "/Coins";
+  for (int k = 0; k < 12; ++k) {
+    texts.push_back(game.text(coins));
+    game.frames(1);
+  }
+  EXPECT_EQ(texts[1], "200");
+  EXPECT_EQ(texts[10], "1,000");
+  EXPECT_EQ(game.text(coins), "1,000");
+  json level = game.dump()["level"];
+  EXPECT_EQ(level["stars"], 3);
+  EXPECT_EQ(level["reward"], 1000);
+  EXPECT_EQ(level["stars_shown"], 1) << "0.2 s in";
+  ASSERT_EQ(game.script("seconds 0.5\n"), "");
+  EXPECT_EQ(game.dump()["level"]["stars_shown"], 2);
+  ASSERT_EQ(game.script("seconds 0.5\n"), "");
+  EXPECT_EQ(game.dump()["level"]["stars_shown"], 3);
+  EXPECT_EQ(game.prefs().get_int("Coins"), 1050) << "paid once";
+}
+
+// The gauge's fill at the moment of parking decides the rating; exactly 0.64 and 0.32 are the
+// lower ends of three and two stars.
+TEST(Outcome, GaugeThresholdsDecideStarsAndReward) {
+  struct Case {
+    float fill;
+    int stars, reward;
+  };
+  for (const Case& c : {Case{0.64f, 3, 1000}, Case{0.6399f, 2, 500}, Case{0.32f, 2, 500}, Case{0.3199f, 1, 200},
+                        Case{0.f, 1, 200}}) {
+    SCOPED_TRACE("fill " + std::to_string(c.fill));
+    Game game;
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, 0), "");
+    ASSERT_EQ(game.script("gear D\n" + place_in_bay(game, 0, 0.f, 0.f) + "frames 2\n"), "");
+    star_clock(game).StarImage->set_fill_amount(c.fill);
+    ASSERT_EQ(game.script("gear P\nframes 1\nseconds 1.2\n"), "");
+    const json level = game.dump()["level"];
+    EXPECT_EQ(level["stars"], c.stars);
+    EXPECT_EQ(level["stars_shown"], c.stars);
+    EXPECT_EQ(game.prefs().get_int("Coins"), c.reward);
+  }
+}
+
+// A completed Impossible level reports the Normal index, and its countdown stands still.
+TEST(Outcome, ImpossibleCompletionFreezesTheCountdown) {
+  Game game;
+  game.prefs().set_int("Levels", 7);
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 2, true), "");
+  ASSERT_EQ(game.script(park_in_bay(game, 2)), "");
+  EXPECT_EQ(game.runtime().analytics().events().back().score, 7);
+  const float left = countdown(game).CurrentTime;
+  const std::string text = game.text(kCountdown + "/Text");
+  ASSERT_EQ(game.script("seconds 3\n"), "");
+  EXPECT_EQ(countdown(game).CurrentTime, left);
+  EXPECT_EQ(game.text(kCountdown + "/Text"), text);
+  EXPECT_EQ(game.prefs().get_int("Coins"), 1000) << "its star gauge never drained: full marks";
+}
+
+// =============================================================================================
+// crash and time-out
+// =============================================================================================
+TEST(Outcome, DrivingIntoAWallFailsTheLevelAndFreezesTheCar) {
+  AdCounter ads;
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  // Level 0's far wall stands across the lot at z 32; the car starts 6 m short of it.
+  ASSERT_EQ(game.script("gear D\nplace " + car_path(game) + " 0 0 26 0\nframes 1\n"), "");
+  const int ads_before = AdCounter::count;
+  ASSERT_EQ(game.script("input Vertical 1\nseconds 4\n"), "");
+  ASSERT_TRUE(game.active(kCrashPanel));
+  EXPECT_EQ(progressions(game), (std::vector<std::string>{"LevelStart", "LevelFail"}));
+  EXPECT_EQ(AdCounter::count, ads_before + 1) << "the car's crash hook asks for the interstitial";
+  Vantor_CarControllerV3& car = car_of(game);
+  EXPECT_EQ(car.rigid_body()->constraints(), Constraints::FreezeAll);
+  const Vec3 at = car.object().position();
+  EXPECT_LT(at.z, 32.f - 1.9f);
+  ASSERT_EQ(game.script("seconds 1\n"), "");
+  EXPECT_LT(glm::length(car.object().position() - at), 1e-4f) << "frozen, though the gas is still held";
+  EXPECT_EQ(CameraController::instance->Target, CameraController::instance->LoseTransform);
+  EXPECT_FALSE(game.active(kCompletePanel));
+  EXPECT_EQ(game.dump()["level"]["panels"], json({{"complete", false}, {"crash", true}, {"pause", false},
+                                                  {"time_out", false}}));
+}
+
+// What looks odd but stands: an "Ignore" object leaves the car alone; every collision with an
+// obstacle reports again; a crash after parking shows its panel beside the complete panel.
+TEST(Outcome, IgnoreRepeatsAndCrashAfterParking) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  Vantor_CarControllerV3& car = car_of(game);
+  Object* ground = game.engine().find_path("Levels/Level0/Ground");
+  ASSERT_EQ(ground->tag(), "Ignore");
+  Vantor_CarControllerV3::collision_hook(car, Collision{ground});
+  EXPECT_EQ(car.rigid_body()->constraints(), Constraints::None);
+  EXPECT_FALSE(game.active(kCrashPanel));
+
+  ASSERT_EQ(game.script(park_in_bay(game, 0)), "");
+  GameEnd* cone = game.engine().find_path("Levels/Level0/Cone4")->get<GameEnd>();
+  ASSERT_NE(cone, nullptr);
+  cone->on_collision_enter(Collision{&car.object()});
+  cone->on_collision_enter(Collision{&car.object()});
+  EXPECT_EQ(progressions(game), (std::vector<std::string>{"LevelStart", "CareerLevelComplete", "LevelFail", "LevelFail"}));
+  EXPECT_TRUE(game.active(kCrashPanel));
+  EXPECT_TRUE(game.active(kCompletePanel));
+  EXPECT_EQ(game.prefs().get_int("Coins"), 1000) << "the reward stays paid";
+}
+
+TEST(Outcome, TimeOutShowsTheFailPanelOnly) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 0, true), "");
+  game.frames(1);
+  EXPECT_EQ(countdown(game).StartTime, 60.f) << "level 0's stage time";
+  countdown(game).CurrentTime = 0.5f;
+  ASSERT_EQ(game.script("seconds 1\n"), "");
+  EXPECT_TRUE(game.active(kTimeOutPanel));
+  EXPECT_EQ(game.text(kCountdown + "/Text"), "00:00");
+  EXPECT_EQ(progressions(game), std::vector<std::string>{"LevelStart"}) << "no event for a time-out";
+  EXPECT_EQ(car_of(game).rigid_body()->constraints(), Constraints::None);
+  EXPECT_FALSE(game.active(kCrashPanel));
+  // Parking after the time-out still completes; the fail panel stays beside it.
+  ASSERT_EQ(game.script("seconds 1.2\n" + park_in_bay(game, 0)), "");
+  EXPECT_TRUE(game.active(kCompletePanel));
+  EXPECT_TRUE(game.active(kTimeOutPanel));
+}
+
+// =============================================================================================
+// next level, restart, home
+// =============================================================================================
+TEST(Outcome, NextLevelUnlocksOnlyAfterTheHighestOpenLevelAndReopensThePage) {
+  struct Case {
+    bool impossible;
+    int level, locks, locks_after;
+  };
+  for (const Case& c : {Case{false, 4, 5, 6}, Case{false, 2, 5, 5}, Case{true, 3, 4, 5}, Case{true, 0, 4, 4}}) {
+    SCOPED_TRACE(std::string(c.impossible ? "Impossible" : "Normal") + " level " + std::to_string(c.level));
+    const char* locks_key = c.impossible ? "ImpLevelLocks" : "LevelLocks";
+    const char* other_key = c.impossible ? "LevelLocks" : "ImpLevelLocks";
+    Game game;
+    game.prefs().set_int(locks_key, c.locks);
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, c.level, c.impossible), "");
+    ASSERT_EQ(game.script(park_in_bay(game, c.level) + "press " + kCompletePanel + "/NextBtn\nframes 1\n"), "");
+    int covers = 0;
+    for (int k = 0; k < 2; ++k) covers += game.active("Canvas/Transission/Transission" + std::to_string(k));
+    EXPECT_EQ(covers, 1) << "one transition cover";
+    ASSERT_EQ(game.script("seconds 0.6\nframes 2\n"), "");
+    EXPECT_EQ(game.prefs().get_int(locks_key), c.locks_after);
+    EXPECT_FALSE(game.prefs().has(other_key));
+    EXPECT_TRUE(game.active(c.impossible ? kImpPage : kNormalPage)) << "the reloaded scene reopens the page";
+    EXPECT_FALSE(game.active("Canvas/MainPanel"));
+    EXPECT_EQ(game.prefs().get_string(c.impossible ? "ImpCompletePer" : "CompletePer"), "no");
+    EXPECT_FALSE(game.active("Levels/Level" + std::to_string(c.level)));
+  }
+}
+
+// Restart relaunches the level after the reload; from the crash panel it unlocks nothing, from
+// the complete panel it applies the unlock rule.
+TEST(Outcome, RestartRelaunchesTheSameLevel) {
+  for (bool completed : {false, true}) {
+    SCOPED_TRACE(completed ? "after parking" : "after a crash");
+    Game game;
+    game.prefs().set_int("LevelLocks", 2);
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, 1), "");
+    if (completed) {
+      ASSERT_EQ(game.script(park_in_bay(game, 1) + "press " + kCompletePanel + "/RestartBtn\n"), "");
+    } else {
+      Vantor_CarControllerV3::collision_hook(car_of(game), Collision{game.engine().find_path("Levels/Level1/Wall0")});
+      ASSERT_EQ(game.script("press " + kCrashPanel + "/RestartBtn\n"), "");
+    }
+    ASSERT_EQ(game.script("seconds 1.4\n"), "");
+    EXPECT_TRUE(game.active("Levels/Level1")) << "1.5 s of transition first";
+    ASSERT_EQ(game.script("seconds 0.2\n"), "");
+    EXPECT_TRUE(game.active("Levels/Level1")) << "relaunched";
+    EXPECT_FALSE(game.active("Canvas/MainPanel"));
+    EXPECT_FALSE(game.active(kCrashPanel));
+    EXPECT_FALSE(game.active(kCompletePanel));
+    EXPECT_EQ(game.prefs().get_string("RestartPer"), "no");
+    EXPECT_EQ(game.prefs().get_int("LevelLocks"), completed ? 3 : 2);
+    EXPECT_EQ(lever_position(game), 0) << "a fresh level, in park";
+  }
+}
+
+TEST(Outcome, HomeFromThePausePanelShowsTheMainMenu) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/PauseBtn\nframes 1\n"), "");
+  ASSERT_TRUE(game.active(kPausePanel));
+  ASSERT_EQ(game.script("press " + kPausePanel + "/HomeBtn\nseconds 1.5\nframes 2\n"), "");
+  EXPECT_EQ(game.engine().time().time_scale, 1.f);
+  EXPECT_TRUE(game.active("Canvas/MainPanel"));
+  EXPECT_TRUE(game.dump()["level"].is_null());
+  EXPECT_FALSE(game.prefs().has("CompletePer"));
+  EXPECT_FALSE(game.prefs().has("RestartPer"));
+  EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), 1) << "a level left unfinished opens nothing";
+}
+
+// =============================================================================================
+// pause
+// =============================================================================================
+TEST(Outcome, PauseStopsBothClocksAndEveryTask) {
+  for (bool impossible : {false, true}) {
+    SCOPED_TRACE(impossible ? "Impossible" : "Normal");
+    Game game;
+    game.boot();
+    ASSERT_EQ(launch_level(game, 0, impossible), "");
+    ASSERT_EQ(game.script("seconds 1\ncall CanvasManager.Pause\nframes 240\n"), "");
+    EXPECT_FALSE(CameraController::instance->LetsGo) << "the intro's wait stands still";
+    EXPECT_FALSE(car_of(game).engine_running());
+    const float left = countdown(game).CurrentTime;
+    ASSERT_EQ(game.script("call CanvasManager.Resume\nseconds 1.1\n"), "");
+    EXPECT_TRUE(CameraController::instance->LetsGo);
+    ASSERT_EQ(game.script("seconds 1\ncall CanvasManager.Pause\n"), "");
+    const float timing = star_clock(game).Timing;
+    const float normal_fill = star_clock(game).StarImage->fill_amount();
+    const float left_now = countdown(game).CurrentTime;
+    const float countdown_fill = countdown(game).StarImage->fill_amount();
+    ASSERT_EQ(game.script("frames 240\n"), "");
+    EXPECT_EQ(star_clock(game).Timing, timing);
+    EXPECT_EQ(star_clock(game).StarImage->fill_amount(), normal_fill);
+    EXPECT_EQ(countdown(game).CurrentTime, left_now);
+    EXPECT_EQ(countdown(game).StarImage->fill_amount(), countdown_fill);
+    if (impossible) {
+      EXPECT_LT(left_now, left) << "the countdown ran between the pauses";
+    } else {
+      EXPECT_GT(timing, 0.5f) << "the star clock ran between the pauses";
+    }
+    // The star reveal waits too.
+    ASSERT_EQ(game.script("call CanvasManager.Resume\n" + park_in_bay(game, 0) + "call CanvasManager.Pause\nframes 240\n"),
+              "");
+    EXPECT_EQ(game.dump()["level"]["stars_shown"], 0);
+    ASSERT_EQ(game.script("call CanvasManager.Resume\nseconds 1.2\n"), "");
+    EXPECT_EQ(game.dump()["level"]["stars_shown"], 3);
+  }
+}
+
+// =============================================================================================
+// saved counts near the int limit
+// =============================================================================================
+TEST(Outcome, RewardsAndUnlocksStopAtTheIntLimit) {
+  Game game;
+  game.prefs().set_int("Coins", INT_MAX - 300);
+  game.prefs().set_int("LevelLocks", INT_MAX);
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script(park_in_bay(game, 0)), "");
+  EXPECT_EQ(game.prefs().get_int("Coins"), INT_MAX);
+  // The highest open level of a count at the limit: the unlock stays at the limit.
+  ASSERT_EQ(game.script("pref-int Levels " + std::to_string(INT_MAX - 1) + "\npress " + kCompletePanel +
+                        "/NextBtn\nseconds 0.6\nframes 2\n"),
+            "");
+  EXPECT_EQ(game.prefs().get_int("LevelLocks"), INT_MAX);
+  EXPECT_TRUE(game.active(kNormalPage));
+}
+
+}  // namespace
+}  // namespace bl::test
