@@ -1,6 +1,8 @@
 #include "flow/canvas_manager.h"
 #include "flow/canvas_manager_tables.h"
 
+#include <span>
+
 #include "flow/ad_requests.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -28,10 +30,12 @@ constexpr ModeKeys kNormalKeys{"Levels", "LevelLocks", "CompletePer", "RestartPe
 constexpr ModeKeys kImpossibleKeys{"ImpLevels", "ImpLevelLocks", "ImpCompletePer", "ImpRestartPer"};
 
 // The unlock rule: finishing the highest open level opens one more. Replaying an older level
-// opens nothing; the count has no upper bound but the int's.
-void apply_unlock_rule(PrefStore& prefs, const ModeKeys& keys) {
+// opens nothing; the count has no upper bound but the int's. True, with the write, when it opens one.
+bool unlock_write(const PrefStore& prefs, const ModeKeys& keys, PrefWrite& out) {
   const int locks = prefs.get_int(keys.locks, 1);
-  if (prefs.get_int(keys.level, 0) == locks - 1) prefs.set_int(keys.locks, saturating_add(locks, 1));
+  if (prefs.get_int(keys.level, 0) != locks - 1) return false;
+  out = PrefWrite::of_int(keys.locks, saturating_add(locks, 1));
+  return true;
 }
 
 }  // namespace
@@ -87,19 +91,24 @@ Task CanvasManager::Impwaiting2() { return leave_level(LevelExit::Home, true); }
 // leave_level: a transition screen, the wait, the unlock rule (always for the next level; for
 // restart and home only when the level was completed), the reload, the flag that tells the new
 // scene what to do, and the interstitial request. The reload happens at the end of the frame, so
-// the flag is saved before the new scene starts.
+// the flag is saved before the new scene starts; the unlock and the flag are saved together, so
+// the new scene never finds one without the other.
 Task CanvasManager::leave_level(LevelExit exit, bool impossible) {
   const ModeKeys& keys = impossible ? kImpossibleKeys : kNormalKeys;
   if (!Transission.empty()) show(Transission[std::size_t(engine().random().range(0, int(Transission.size())))]);
   co_await wait_seconds(exit == LevelExit::Next ? kNextLevelDelay : kRestartHomeDelay);
 
   PrefStore& prefs = prefs_of(engine());
-  if (exit == LevelExit::Next || showing(LevelCompletePanel)) apply_unlock_rule(prefs, keys);
+  PrefWrite writes[2];
+  std::size_t count = 0;
+  if ((exit == LevelExit::Next || showing(LevelCompletePanel)) && unlock_write(prefs, keys, writes[count])) ++count;
   if (exit == LevelExit::Next) hide(LevelCompletePanel);
   if (!engine().load_scene(engine().active_scene_name()))
     log_error("CanvasManager: the scene '%s' cannot be reloaded", engine().active_scene_name().c_str());
-  if (exit == LevelExit::Next) prefs.set_string(keys.complete, "true");
-  if (exit == LevelExit::Restart) prefs.set_string(keys.restart, "true");
+  if (exit == LevelExit::Next) writes[count++] = PrefWrite::of_string(keys.complete, "true");
+  if (exit == LevelExit::Restart) writes[count++] = PrefWrite::of_string(keys.restart, "true");
+  if (count > 0 && !prefs.set_all(std::span<const PrefWrite>(writes, count)))
+    log_warn("CanvasManager: the level's end could not be saved; the menu opens as it was");
   request_interstitial();
 }
 

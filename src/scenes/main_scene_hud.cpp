@@ -12,7 +12,7 @@
 //     Customization
 //   LevelCompletePanel                    LevelComplete: Stars/Star{k}, CoinIcon, Coins, buttons
 //   LevelFailedPanel                      the crash panel: RestartBtn, HomeBtn, SkipBtn
-//   PausePanel                            ResumeBtn, RestartBtn, HomeBtn
+//   PausePanel                            ResumeBtn, RestartBtn, HomeBtn (and the sound settings)
 #include "level/level_complete.h"
 #include "level/shift_hint.h"
 #include "level/star_calculator.h"
@@ -191,12 +191,13 @@ void build_end_panels(MainScene& s) {
   fail_buttons(s, crash, -110.f);
   s.crash_panel = &crash;
 
-  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 400.f}));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 120.f}, {680.f, 80.f}, 60.f).bold = true;
+  // The sound settings add their row at the panel's foot (y -150).
+  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 500.f}));
+  ui::label(e, &pause, "Title", "Paused", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, -110.f, kPauseNames, kPauseTexts, kPauseOps);
+  button_row(s, pause, 30.f, kPauseNames, kPauseTexts, kPauseOps);
   s.cm.PausePanel = &pause;
 }
 
