@@ -1,5 +1,6 @@
-// The `bayline` program itself: --list prints the main scene's tree, the README's demo script
-// runs to the end, and broken content stops the game with a message naming the file and field.
+// The `bayline` program itself: --list prints the main scene's tree, the README's demo script and
+// the level walk run to the end, and broken content stops the game with a message naming the file
+// and field.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -67,6 +68,16 @@ TEST(Binary, DemoScriptWalksTheMenusToTheEnd) {
   };
   EXPECT_EQ(count("== Main, frame"), 3) << run.out;  // the three screens the walk stops at
   EXPECT_NE(run.out.find("[1] [2 locked]"), std::string::npos) << run.out;
+}
+
+// The level walk plays both modes from the level button to the reload, by pressing the scene's
+// buttons and moving the lever.
+TEST(Binary, LevelScriptPlaysBothModesToTheReload) {
+  TempFolder data;
+  const GameRun run = run_game("--script '" BAYLINE_TEST_DIR "/../scripts/level.script'", data.path(), data.path() / "err.txt");
+  ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
+  EXPECT_NE(run.out.find("[Home] [Restart] [Next]"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("[1] [2] [3 locked]"), std::string::npos) << run.out;
 }
 
 TEST(Binary, BrokenContentStopsTheGameNamingFileAndField) {
