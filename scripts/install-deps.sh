@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libssl-dev libcpp-httplib-dev
+  libompl-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-15 libfuzzer-15-dev)

@@ -1,0 +1,104 @@
+#include "autodrive/auto_driver.h"
+
+#include <cmath>
+#include <utility>
+
+#include <glm/geometric.hpp>
+
+namespace bl::autodrive {
+
+namespace {
+
+constexpr float kStill = 0.05f;  // m/s
+// How long the car stands still at the path's end before the bay is read: the corner triggers
+// answer in the physics step after the car has come to rest.
+constexpr float kSettle = 0.15f;
+
+}  // namespace
+
+AutoDriver::AutoDriver(DriverSeat& seat, ParkingProblem problem, PlanOptions plan, TrackerSettings tracking)
+    : seat_(&seat), problem_(std::move(problem)), plan_options_(std::move(plan)), tracker_(problem_.car, tracking) {}
+
+void AutoDriver::give_up(std::string why) {
+  report_.gave_up = true;
+  report_.why = std::move(why);
+  seat_->release();
+  state_ = State::Done;
+}
+
+void AutoDriver::plan_from(const CarReading& car) {
+  if (report_.plans > kMaxReplans) {
+    give_up("it strayed or missed the bay " + std::to_string(kMaxReplans) + " times");
+    return;
+  }
+  PlanOptions options = plan_options_;
+  options.seed += std::uint32_t(report_.plans);
+  const PlanResult plan = plan_to_bay(problem_, car.centre, options);
+  ++report_.plans;
+  if (!plan.found()) {
+    give_up(plan.why);
+    return;
+  }
+  if (report_.plans == 1) report_.planned = plan.path.length;
+  tracker_.follow(plan.path);
+  state_ = State::Driving;
+}
+
+void AutoDriver::press(const DriveCommand& command, const CarReading& car) {
+  if (command.lever != car.lever) ++report_.lever_moves;
+  seat_->press(command);
+}
+
+void AutoDriver::step(float dt) {
+  if (state_ == State::Done) return;
+  CarReading car;
+  if (!seat_->read(car)) {
+    give_up("there is no car to drive");
+    return;
+  }
+  report_.seconds += dt;
+  if (have_last_) report_.driven += glm::length(car.centre.p - last_position_);
+  last_position_ = car.centre.p;
+  have_last_ = true;
+
+  switch (state_) {
+    case State::Planning:
+      // Standing still first: a plan starts from a pose, not from a moving car.
+      if (std::abs(car.speed) > kStill) {
+        press({-1.f, car.steer, car.lever}, car);
+        return;
+      }
+      plan_from(car);
+      if (state_ != State::Driving) return;
+      [[fallthrough]];
+    case State::Driving: {
+      const DriveCommand command = tracker_.step(car, dt);
+      report_.worst_off_path = std::max(report_.worst_off_path, tracker_.worst_off_path());
+      press(command, car);
+      if (tracker_.status() == PathTracker::Status::Strayed) {
+        state_ = State::Planning;
+      } else if (tracker_.status() == PathTracker::Status::Arrived) {
+        state_ = State::Parking;
+        standing_ = 0.f;
+      }
+      return;
+    }
+    case State::Parking: {
+      press({-1.f, car.steer, car.lever}, car);
+      standing_ = std::abs(car.speed) < kStill ? standing_ + dt : 0.f;
+      if (standing_ < kSettle) return;
+      if (!seat_->bay_holds_car()) {
+        state_ = State::Planning;  // a short correction from here
+        return;
+      }
+      press({0.f, 0.f, Lever::Park}, car);
+      seat_->release();
+      report_.parked = true;
+      state_ = State::Done;
+      return;
+    }
+    case State::Done: return;
+  }
+}
+
+}  // namespace bl::autodrive
