@@ -3,7 +3,8 @@
 // shortened, so every move is one a car can drive and every pose on it keeps the footprint,
 // grown by a margin, off every obstacle and on the lot.
 //
-// Several searches run from fixed seeds and the cheapest path wins, where each change of
+// Several searches run from fixed seeds, each stopping after a fixed number of pose checks (so a
+// request plans the same path on any machine), and the cheapest path wins, where each change of
 // direction costs as much as kCuspCost metres of driving (stopping, shifting and pulling away).
 // When nothing fits with the widest margin the planner narrows the margin step by step and then
 // tightens the turning radius toward the car's own, so tight bays still get a path, and says
@@ -42,12 +43,13 @@ struct DrivePath {
 
 struct PlanOptions {
   // Clearances tried, widest first; the widest that the start and the bay allow comes first.
-  std::vector<float> margins{0.3f, 0.22f, 0.15f, 0.1f, 0.06f};
+  std::vector<float> margins{0.3f, 0.22f, 0.15f, 0.1f, 0.06f, 0.03f};
   // Turning radii tried, as multiples of the car's tightest: a wider one leaves the steering room
   // to correct.
-  std::vector<float> radius_factors{1.3f, 1.15f, 1.05f};
-  int searches = 4;              // per margin and radius once one has succeeded
-  double seconds_per_search = 0.4;
+  std::vector<float> radius_factors{1.25f, 1.1f};
+  int searches = 3;                 // per margin and radius once one has succeeded
+  long checks_per_search = 100000;  // pose checks before a search gives up (about a tenth of a second);
+                                    // a second pass, when nothing fits, allows four times as many
   std::uint32_t seed = 1;
 };
 

@@ -67,29 +67,28 @@ void PathTracker::find_nearest(const Pose2& axle) {
   worst_off_path_ = std::max(worst_off_path_, off_path_);
 }
 
-// Where the path is `s` metres from its start, within the stretch; past the stretch's end it runs
-// straight on, so the look-ahead always has a point to aim at.
-glm::vec2 PathTracker::point_ahead(float s) const {
-  const std::size_t end = stretch_ends_[std::size_t(stretch_)];
-  const PathPoint& last = path_.points[end];
-  if (s >= last.s) return last.axle.p + travel_direction(path_.points[std::max(begin_ + 1, end)]) * (s - last.s);
-  std::size_t i = nearest_;
-  while (i < end && path_.points[i + 1].s <= s) ++i;
-  return path_.points[i].axle.p;
-}
-
-// Pure pursuit: the arc from the rear axle, tangent to the way it travels, through the point
-// one look-ahead further on. Its curvature becomes a wheel angle by the bicycle model.
+// The curvature to steer: the path's own a little ahead (the wheel takes a moment to turn), plus
+// a correction that brings the rear axle back onto the path over about one look-ahead length,
+// from its sideways offset and its heading error, both seen in the direction of travel. The
+// curvature becomes a wheel angle by the bicycle model.
 float PathTracker::steer_for(const CarReading& car, const Pose2& axle, int direction) const {
+  const std::size_t end = stretch_ends_[std::size_t(stretch_)];
   const PathPoint& n = path_.points[nearest_];
-  const float along = n.s + dot2(axle.p - n.axle.p, travel_direction(path_.points[std::min(nearest_ + 1, stretch_ends_[std::size_t(stretch_)])]));
-  const float reach = settings_.look_ahead + settings_.look_ahead_per_speed * std::abs(car.speed);
-  const glm::vec2 target = point_ahead(std::max(along, n.s) + reach);
-  const glm::vec2 d = target - axle.p;
-  const float dist = std::max(0.3f, std::sqrt(dot2(d, d)));
+  const float speed = std::abs(car.speed);
+  const float preview = n.s + settings_.steer_lag * speed;
+  std::size_t ahead = nearest_;
+  while (ahead < end && path_.points[ahead].s < preview) ++ahead;
+  const float reference = path_.points[ahead].curvature * float(direction);  // in the travel frame
   const float travel_heading = axle.heading + (direction < 0 ? kPi : 0.f);
-  const float alpha = angle_difference(std::atan2(d.y, d.x), travel_heading);
-  const float curvature = float(direction) * 2.f * std::sin(alpha) / dist;  // positive: steer left
+  const float path_heading = n.axle.heading + (direction < 0 ? kPi : 0.f);
+  const glm::vec2 f{std::cos(path_heading), std::sin(path_heading)};
+  const glm::vec2 d = axle.p - n.axle.p;
+  const float left_of_path = -d.x * f.y + d.y * f.x;
+  const float heading_error = angle_difference(travel_heading, path_heading);
+  const float reach = settings_.look_ahead + settings_.look_ahead_per_speed * speed;
+  const float travel_curvature =
+      reference - 2.f / reach * heading_error - 1.f / (reach * reach) * left_of_path;
+  const float curvature = float(direction) * travel_curvature;  // positive: steer left
   const float wheel = std::atan(car_.wheel_base * curvature) * 180.f / kPi;
   return std::clamp(-wheel / car_.steer_limit_degrees(car.speed), -1.f, 1.f);
 }
@@ -144,8 +143,9 @@ DriveCommand PathTracker::step(const CarReading& car, float dt) {
   const PathPoint& last = path_.points[end];
   const float along = n.s + dot2(axle.p - n.axle.p, travel_direction(path_.points[std::min(nearest_ + 1, end)]));
   const float remaining = last.s - along;
-  if (std::abs(angle_difference(axle.heading, n.axle.heading)) > settings_.stray_heading ||
-      off_path_ > settings_.stray_distance) {
+  // How far off the path the car may go: less where the path runs close to something.
+  const float stray = std::clamp(path_.margin + 0.05f, 0.1f, settings_.stray_distance);
+  if (std::abs(angle_difference(axle.heading, n.axle.heading)) > settings_.stray_heading || off_path_ > stray) {
     status_ = Status::Strayed;
     return cmd;
   }

@@ -4,9 +4,9 @@
 //
 // The path is driven one stretch at a time, a stretch being the part between two changes of
 // direction. For each stretch: stop, move the lever to D or R, turn the wheel to the stretch's
-// first curvature while still standing, then drive. Steering is pure pursuit on the rear axle's
-// middle (the point whose path the steering bends; driving backwards it is followed the same way),
-// with the look-ahead growing with speed; the pedal holds a speed that is lower in curves and
+// first curvature while still standing, then drive. Steering follows the rear axle's middle (the
+// point whose path the steering bends; driving backwards it is followed the same way): the path's
+// curvature just ahead plus a correction of the sideways and heading error; the pedal holds a speed that is lower in curves and
 // falls off toward the stretch's end so that the car stops on it.
 //
 // It reports Strayed when the car has drifted further off the path than the path's clearance can
@@ -39,8 +39,9 @@ struct TrackerSettings {
   float curve_speed = 2.2f;   // m/s on full-radius arcs
   float creep_speed = 0.45f;  // m/s over the last few centimetres of a stretch
   float braking = 1.6f;       // m/s^2 of the speed profile toward a stretch's end
-  float look_ahead = 1.1f;    // m at a standstill...
-  float look_ahead_per_speed = 0.45f;  // ...and this many more per m/s
+  float look_ahead = 1.2f;             // m over which a correction brings the car back, standing...
+  float look_ahead_per_speed = 0.35f;  // ...and this many more per m/s
+  float steer_lag = 0.15f;             // s the steering is ahead of the path's bends
   float stray_distance = 0.35f;        // m off the path at most, before the clearance
   float stray_heading = 0.35f;         // rad off the path's heading at most
 };
@@ -68,7 +69,6 @@ class PathTracker {
   void find_nearest(const Pose2& axle);
   float steer_for(const CarReading& car, const Pose2& axle, int direction) const;
   float pedal_for(const CarReading& car, float target_speed, int direction) const;
-  glm::vec2 point_ahead(float s) const;
 
   CarShape car_;
   TrackerSettings settings_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "autodrive/auto_driver.h"
+#include "corner_reach.h"
 #include "autodrive/player_seat.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -14,13 +15,6 @@
 #include "vehicle/vehicle_fixture.h"
 
 namespace bl::test {
-
-// The bay's corner volumes reach in from its lines by the room the largest car leaves, less 5 cm.
-inline glm::vec2 corner_reach(const GameContent& content, const LevelDef& level) {
-  glm::vec2 largest{0.f};
-  for (const CarDef& car : content.cars) largest = glm::max(largest, glm::vec2(car.size.x, car.size.z));
-  return glm::max(level.bay_size - largest - 0.05f, glm::vec2(0.05f));
-}
 
 inline VehicleBuild build_of(const CarDef& def, const PoseDef& start) {
   VehicleBuild b;

@@ -9,6 +9,14 @@
 namespace bl::test {
 namespace {
 
+// Every level; under the sanitizers, which run ten times slower, one of each kind: open lot,
+// reversing, parallel, tight lane.
+#ifdef BAYLINE_SANITIZED
+const auto kLevels = ::testing::Values(0, 7, 10, 21, 26);
+#else
+const auto kLevels = ::testing::Range(0, 27);
+#endif
+
 // A car each season admits (the longest, whose footprint fills the bay best).
 int car_for_level(int level) { return level < 10 ? 1 : level < 20 ? 14 : 6; }
 
@@ -43,7 +51,7 @@ TEST_P(LevelDriveTest, ParksWithoutTouchingAnythingInTimeForTwoStars) {
   EXPECT_TRUE(autodrive::covers_bay_corners(problem, autodrive::ground_pose_of(car)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, LevelDriveTest, ::testing::Range(0, 27),
+INSTANTIATE_TEST_SUITE_P(Content, LevelDriveTest, kLevels,
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -7,13 +7,21 @@
 #include <string>
 
 #include "autodrive/path_planner.h"
+#include "corner_reach.h"
 #include "scenes/content.h"
 
 namespace bl::autodrive {
 namespace {
 
-// The car of each season that these plans are made for: the admitted car with the largest
-// footprint among the ones a new player can afford first, in the proportions the scene builds.
+// Every level; under the sanitizers, which run ten times slower, one of each kind: open lot,
+// reversing, parallel, tight lane.
+#ifdef BAYLINE_SANITIZED
+const auto kLevels = ::testing::Values(0, 7, 10, 21, 26);
+#else
+const auto kLevels = ::testing::Range(0, 27);
+#endif
+
+// A car in the proportions the scene builds (the wheels 0.6 of the length apart).
 CarShape shape_of(const CarDef& def) {
   CarShape s;
   s.width = def.size.x;
@@ -23,7 +31,8 @@ CarShape shape_of(const CarDef& def) {
   return s;
 }
 
-int car_for_level(int level) { return level < 10 ? 2 : level < 20 ? 3 : 8; }
+// A car each season admits: the longest, whose footprint fills the bay best.
+int car_for_level(int level) { return level < 10 ? 1 : level < 20 ? 14 : 6; }
 
 class PlannerLevels : public ::testing::TestWithParam<int> {};
 
@@ -32,7 +41,7 @@ TEST_P(PlannerLevels, FindsAClearDrivablePathIntoTheBay) {
   const int k = GetParam();
   const LevelDef& level = content.levels[std::size_t(k)];
   const CarShape car = shape_of(content.cars[std::size_t(car_for_level(k))]);
-  const ParkingProblem problem = problem_for_level(level, car, {0.5f, 0.5f});
+  const ParkingProblem problem = problem_for_level(level, car, test::corner_reach(content, level));
   const PlanResult plan = plan_to_bay(problem, problem.start);
   ASSERT_TRUE(plan.found()) << level.name << ": " << plan.why;
   const DrivePath& path = plan.path;
@@ -51,7 +60,7 @@ TEST_P(PlannerLevels, FindsAClearDrivablePathIntoTheBay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, PlannerLevels, ::testing::Range(0, 27),
+INSTANTIATE_TEST_SUITE_P(Content, PlannerLevels, kLevels,
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
