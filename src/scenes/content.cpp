@@ -23,6 +23,12 @@ constexpr int kMaxPrice = 100000000;
 constexpr float kMinCarMass = 200.f;
 constexpr float kMaxCarMass = 10000.f;
 
+bool is_texture_group(std::string_view g) {
+  for (const char* known : {"factory", "candy", "army", "special", "picture", "decal", "flag", "special_decal"})
+    if (g == known) return true;
+  return false;
+}
+
 // =============================================================================================
 // cars.json
 // =============================================================================================
@@ -62,7 +68,7 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
 
 void read_palette(const std::filesystem::path& folder, GameContent& out) {
   const ContentFile file(folder, "palette.json");
-  const json& root = file.object(file.root(), Field(""), {"colors"});
+  const json& root = file.object(file.root(), Field(""), {"colors"}, {"neon"});
   const Field colors_f("colors");
   // Neon lights only for a colour index of 1 or more, so one colour alone could never light one.
   const json& colors = file.array(root["colors"], colors_f, 2);
@@ -70,6 +76,16 @@ void read_palette(const std::filesystem::path& folder, GameContent& out) {
     const Field f = colors_f[k];
     const json& c = file.object(colors[k], f, {"name", "rgb"});
     out.palette.push_back({file.text(c["name"], f["name"]), file.hex_color(c["rgb"], f["rgb"])});
+  }
+  // The neon panel's colours: palette indices from 1 (colour 0 never lights); all of them when absent.
+  if (root.contains("neon")) {
+    const Field neon_f("neon");
+    const json& neon = file.array(root["neon"], neon_f, 1);
+    const int last = int(out.palette.size()) - 1;
+    const std::string rule = "a palette index from 1 to " + std::to_string(last);
+    for (std::size_t k = 0; k < neon.size(); ++k) out.neon_colors.push_back(file.integer(neon[k], neon_f[k], 1, last, rule));
+  } else {
+    for (int k = 1; k < int(out.palette.size()); ++k) out.neon_colors.push_back(k);
   }
 }
 
@@ -83,6 +99,9 @@ void read_textures(const std::filesystem::path& folder, GameContent& out) {
     const Field f = slots_f[k];
     const json& s = file.object(slots[k], f, {"name", "group"});
     TextureSlot slot{file.text(s["name"], f["name"]), file.text(s["group"], f["group"])};
+    if (!is_texture_group(slot.group))
+      file.fail(f["group"], "\"" + slot.group +
+                                "\" is not a group (factory, candy, army, special, picture, decal, flag, special_decal)");
     if (!names.insert(slot.name).second) file.fail(f["name"], "\"" + slot.name + "\" is used by an earlier slot");
     const bool picture_slot = int(k) == kPictureTextureSlot;
     if (picture_slot != (slot.group == "picture"))
