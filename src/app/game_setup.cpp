@@ -6,6 +6,7 @@
 #include "app/vehicle_dump.h"
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
+#include "garage/garage_operations.h"
 #include "level/car_crash_hook.h"
 #include "level/car_input_step.h"
 #include "level/gear_lever_park.h"
@@ -24,6 +25,7 @@ void register_game() {
   // nothing runs until the first scene is built.
   register_flow_operations();
   register_camera_operations();
+  register_garage_operations();
   register_level_camera_operations();
   register_scene_operations();
   install_car_input_step();

@@ -1,6 +1,7 @@
 #include "scenes/main_scene.h"
 
 #include "flow/flow_operations.h"
+#include "garage/garage_operations.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "scenes/main_scene_parts.h"
@@ -11,6 +12,7 @@ namespace bl {
 void build_main_scene(Engine& engine) {
   // The buttons bind to these by name; a missing entry would stop the build.
   register_flow_operations();
+  register_garage_operations();
   register_scene_operations();
 
   const GameContent& content = game_content();
@@ -39,6 +41,9 @@ void build_main_scene(Engine& engine) {
   build_showroom_camera(scene);
   build_level_world(scene);
   build_level_camera(scene);
+
+  // The garage, over the showroom and the HUD it hangs from.
+  build_garage(scene);
 }
 
 }  // namespace bl

@@ -48,6 +48,9 @@ void build_level_world(MainScene& scene);
 // main_scene_sound.cpp
 void build_sound(MainScene& scene);
 
+// main_scene_garage.cpp
+void build_garage(MainScene& scene);
+
 // The address the main panel's and the popup's buttons open.
 inline constexpr const char* kMoreGamesUrl = "https://bayline.example/more-games";
 

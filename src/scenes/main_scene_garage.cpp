@@ -1,0 +1,440 @@
+// The garage: the customisation tree of Flow, the customiser and the shop with their controls,
+// and the render data of the showroom cars they change. Built after the showroom, the HUD and the
+// cameras, whose objects it hangs from and binds to.
+//
+//   Garage                        Flow, Vantor_CustomizerExample, ShopLockSystem, CustomiseEntry
+//   Canvas/Hud/VantorCanvas       the dashboard display; its customisation controls hold:
+//     Customisation
+//       CanvasCam                 the garage's title and hint (hidden while a decal panel shows)
+//       GarageBackBtn             Flow.Back
+//       MainButtons/PaintBtn, DecalsBtn, WheelsBtn, NeonBtn
+//       ColorButtons/BasicBtn, CandyBtn, ArmyBtn, SpecialBtn
+//       DecalsButtons/BasicBtn, FlagsBtn, SpecialBtn
+//       WheelButtons/RimsBtn, CamberBtn, SuspensionBtn
+//       MainColorPanel            BasicColorPanel/Swatch{k}, SelectBtn, BasicColorText, BasicBuyBtn
+//                                 CandyColorPanel, ArmyColorPanel, SpecialColorPanel/Card{slot}, SelectBtn
+//                                 TextureColorText, TextureBuyBtn (shared by the three)
+//       MainWheelPanel            AlloyRimsPanel/RimSlider; WheelBuyBtn/RimText, RimSelectBtn, RimBuyBtn
+//                                 ChamberPanel, SuspensionPanel/<sliders>, SusChamberText, SaveBtn
+//       NeonColorPanel/Swatch{k}, SelectBtn, NeonColorText, NeonBuyBtn
+//       DecalsPanel               the decal display: how to bring in a picture
+//       MainDecalPanel            BasicDecalPanel, FlagsDecalPanel, SpecialDecalPanel/Card{slot}, SelectBtn, OkBtn
+//       Transission               the cover while a decal panel opens
+//       OkPanel/YesBtn, NoBtn     Back over a decal panel asks first
+//       CoinsError/CloseBtn       a refused garage purchase
+//
+// A select button lies under its buy button, so it can be tapped only once the buy button has gone,
+// that is once the car owns the item.
+#include <string>
+
+#include "garage/canvas_camera.h"
+#include "garage/flow.h"
+#include "garage/shop_lock_system.h"
+#include "garage/vantor_customizer_example.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/projector.h"
+#include "platform/render/texture_table.h"
+#include "platform/ui/slider.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "platform/vehicle/vantor_dashboard_display.h"
+#include "scenes/close_panel.h"
+#include "scenes/customise_entry.h"
+#include "scenes/garage_textures.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_build.h"
+
+namespace bl {
+
+namespace {
+
+constexpr glm::vec2 kScreen{1280.f, 720.f};
+constexpr glm::vec2 kBarPos{0.f, -300.f};
+constexpr glm::vec2 kPanelPos{0.f, -225.f};
+constexpr glm::vec2 kPanelSize{1240.f, 250.f};
+constexpr glm::vec2 kShopButton{190.f, 84.f};
+// The price and the buy/select buttons sit at the right of every panel.
+constexpr glm::vec2 kPricePos{470.f, 70.f};
+constexpr glm::vec2 kBuyPos{470.f, -40.f};
+
+struct Garage {
+  MainScene& s;
+  Object& root;  // "Customisation"
+  Flow& flow;
+  Vantor_CustomizerExample& customizer;
+  ShopLockSystem& shop;
+};
+
+Color opaque(const Color& c) { return {c.r, c.g, c.b, 1.f}; }
+
+// A bar of category buttons along the bottom of the screen.
+Object& button_bar(Garage& g, const char* name, std::initializer_list<std::pair<const char*, const char*>> buttons,
+                   Component& target, bool open = false) {
+  Engine& e = g.s.engine;
+  Object& bar = ui::node(e, &g.root, name, kBarPos, {1240.f, 110.f});
+  const float step = 1240.f / float(buttons.size());
+  float x = -620.f + step * 0.5f;
+  for (const auto& [label_and_name, op] : buttons) {
+    const std::string label = label_and_name;
+    ui::button(e, &bar, label + "Btn", label, {x, 0.f}, {step - 30.f, 96.f}, bl::bind(target, op));
+    x += step;
+  }
+  if (!open) ui::hidden(bar);
+  return bar;
+}
+
+Object& bottom_panel(Garage& g, Object& parent, const char* name) {
+  return ui::hidden(ui::panel(g.s.engine, &parent, name, kPanelPos, kPanelSize));
+}
+
+// The price label and buy button of an item kind, with the select button beneath the buy button.
+struct ShopControls {
+  Text* price;
+  Object* buy;
+  Object* select;
+};
+ShopControls shop_controls(Garage& g, Object& parent, std::string_view buy_op, Component* select_target,
+                           std::string_view select_op) {
+  Engine& e = g.s.engine;
+  ShopControls out{};
+  if (select_target)
+    out.select = &ui::button(e, &parent, "SelectBtn", "Select", kBuyPos, kShopButton, bl::bind(*select_target, select_op))
+                      .object();
+  Text& price = ui::label(e, &parent, std::string(buy_op.substr(3)) + "Text", "", kPricePos, {260.f, 44.f}, 30.f);
+  price.bold = true;
+  ui::image(e, &price.object(), "CoinIcon", {-120.f, 0.f}, {30.f, 30.f}, "coin", ui::kAccentColor);
+  ui::hidden(price.object());
+  out.price = &price;
+  out.buy = &ui::hidden(ui::button(e, &parent, "BuyBtn", "Buy", kBuyPos, kShopButton, bl::bind(g.shop, buy_op),
+                                   ui::kAccentColor)
+                             .object());
+  return out;
+}
+
+// A row of colour swatches, each previewing one palette colour.
+void swatches(Garage& g, Object& panel, const std::vector<int>& colors, std::string_view op) {
+  Engine& e = g.s.engine;
+  const int per_row = 8;
+  for (std::size_t n = 0; n < colors.size(); ++n) {
+    const int k = colors[n];
+    const int row = int(n) / per_row, col = int(n) % per_row;
+    const float rows = float((colors.size() + per_row - 1) / per_row);
+    const glm::vec2 pos{-560.f + 100.f * float(col), 50.f * (rows - 1.f) - 100.f * float(row)};
+    ui::button(e, &panel, "Swatch" + std::to_string(k), "", pos, {88.f, 88.f}, bl::bind(g.customizer, op, OpArg::of(k)),
+               opaque(g.s.content.palette[std::size_t(k)].color));
+  }
+}
+
+// A row of texture cards, each previewing one texture slot; the card shows the texture itself.
+void cards(Garage& g, Object& panel, const std::vector<int>& slots) {
+  Engine& e = g.s.engine;
+  for (std::size_t n = 0; n < slots.size(); ++n) {
+    const int k = slots[n];
+    Button& card = ui::button(e, &panel, "Card" + std::to_string(k), "", {-540.f + 130.f * float(n), 0.f},
+                              {112.f, 112.f}, bl::bind(g.customizer, "SetTexture", OpArg::of(k)), kWhite);
+    card.object().get<Image>()->sprite = g.s.content.textures[std::size_t(k)].name;
+  }
+}
+
+std::vector<int> slots_of(const GameContent& c, std::string_view group) {
+  std::vector<int> out;
+  for (std::size_t k = 0; k < c.textures.size(); ++k)
+    if (c.textures[k].group == group) out.push_back(int(k));
+  return out;
+}
+
+// A labelled slider whose changes go to `connect`.
+Slider& labelled_slider(Garage& g, Object& panel, const char* name, const char* label, glm::vec2 pos, float min,
+                        float max, bool whole = false) {
+  Engine& e = g.s.engine;
+  ui::label(e, &panel, std::string(name) + "Label", label, {pos.x - 330.f, pos.y}, {240.f, 40.f}, 26.f).align =
+      TextAlign::Right;
+  Object& track = ui::panel(e, &panel, name, {pos.x + 60.f, pos.y}, {500.f, 56.f}, {0.2f, 0.24f, 0.3f, 1.f});
+  Slider& slider = track.add<Slider>();
+  slider.min_value = min;
+  slider.max_value = max;
+  slider.whole_numbers = whole;
+  return slider;
+}
+
+// Hides `what` when `button` is pressed (the shared texture shop, when the plain colours open).
+void also_hides(Button& button, Object& what) {
+  ClosePanel& closer = button.object().add<ClosePanel>();
+  closer.Panel = &what;
+  button.on_click.push_back(bl::bind(closer, "Close"));
+}
+
+// =============================================================================================
+// the panels
+// =============================================================================================
+
+void build_color_panels(Garage& g, Object& color_buttons) {
+  Engine& e = g.s.engine;
+  Object& main = bottom_panel(g, g.root, "MainColorPanel");
+  g.flow.MainColorPanel = &main;
+
+  Object& basic = ui::hidden(ui::node(e, &main, "BasicColorPanel", {0.f, 0.f}, kPanelSize));
+  std::vector<int> all;
+  for (int k = 0; k < int(g.s.content.palette.size()); ++k) all.push_back(k);
+  swatches(g, basic, all, "SetColor");
+  const ShopControls plain = shop_controls(g, basic, "BuyBasicColor", &g.customizer, "SelectTexture");
+  g.flow.BasicColorPanel = &basic;
+  g.shop.BasicColorText = plain.price;
+  g.shop.BasicBuyBtn = plain.buy;
+
+  const std::pair<const char*, Object* Flow::*> kinds[] = {{"candy", &Flow::CandyColorPanel},
+                                                          {"army", &Flow::ArmyColorPanel},
+                                                          {"special", &Flow::SpecialColorPanel}};
+  const char* names[] = {"CandyColorPanel", "ArmyColorPanel", "SpecialColorPanel"};
+  for (std::size_t n = 0; n < std::size(kinds); ++n) {
+    Object& panel = ui::hidden(ui::node(e, &main, names[n], {0.f, 0.f}, kPanelSize));
+    cards(g, panel, slots_of(g.s.content, kinds[n].first));
+    ui::button(e, &panel, "SelectBtn", "Select", kBuyPos, kShopButton, bl::bind(g.customizer, "SelectTexture"));
+    g.flow.*kinds[n].second = &panel;
+  }
+  // One price and buy button for the three texture panels, above them all.
+  const ShopControls texture = shop_controls(g, main, "BuyTextureColor", nullptr, {});
+  g.shop.TextureColorText = texture.price;
+  g.shop.TextureBuyBtn = texture.buy;
+  // The plain colours do not sell textures: their button puts the shared texture shop away.
+  if (Object* basic_btn = color_buttons.find_child("BasicBtn")) {
+    also_hides(*basic_btn->get<Button>(), texture.price->object());
+    also_hides(*basic_btn->get<Button>(), *texture.buy);
+  }
+}
+
+void build_wheel_panels(Garage& g) {
+  Engine& e = g.s.engine;
+  Object& main = bottom_panel(g, g.root, "MainWheelPanel");
+  g.flow.MainWheelPanel = &main;
+
+  Object& rims = ui::hidden(ui::node(e, &main, "AlloyRimsPanel", {0.f, 0.f}, kPanelSize));
+  const int rim_count = int(g.s.content.rims.size());
+  Slider& rim_slider = labelled_slider(g, rims, "RimSlider", "Rims", {-150.f, 0.f}, 0.f, float(rim_count - 1), true);
+  connect_rim_slider(rim_slider, g.customizer);
+  g.flow.AlloyRimsPanel = &rims;
+
+  Object& buy = ui::hidden(ui::node(e, &main, "WheelBuyBtn", {0.f, 0.f}, kPanelSize));
+  const ShopControls rim = shop_controls(g, buy, "BuyRim", &g.customizer, "SelectRim");
+  ui::hidden(*rim.select);
+  g.flow.WheelBuyBtn = &buy;
+  g.shop.RimText = rim.price;
+  g.shop.RimBuyBtn = rim.buy;
+  g.shop.RimSelectBtn = rim.select;
+
+  // The wheel settings: the stock tuning sliders, saved for a price each time.
+  const std::string cost = "Cost : " + std::to_string(g.s.content.shop.sus_chamber_price);
+  const auto save_controls = [&](Object& panel) -> Text& {
+    Text& price = ui::label(e, &panel, "SusChamberText", cost, kPricePos, {260.f, 44.f}, 30.f);
+    price.bold = true;
+    ui::button(e, &panel, "SaveBtn", "Save", kBuyPos, kShopButton, bl::bind(g.shop, "BuyWheelSetting"), ui::kAccentColor);
+    return price;
+  };
+  using L = TuningLimits;
+  Object& camber = ui::hidden(ui::node(e, &main, "ChamberPanel", {0.f, 0.f}, kPanelSize));
+  Slider& front = labelled_slider(g, camber, "FrontCamber", "Front camber", {-150.f, 45.f}, L::kMinCamber, L::kMaxCamber);
+  Slider& rear = labelled_slider(g, camber, "RearCamber", "Rear camber", {-150.f, -45.f}, L::kMinCamber, L::kMaxCamber);
+  g.shop.SusChamberText = &save_controls(camber);
+  g.flow.ChamberPanel = &camber;
+
+  Object& suspension = ui::hidden(ui::node(e, &main, "SuspensionPanel", {0.f, 0.f}, kPanelSize));
+  Slider& travel = labelled_slider(g, suspension, "SuspensionDistance", "Travel", {-150.f, 75.f}, L::kMinSuspension,
+                                   L::kMaxSuspension);
+  Slider& spring = labelled_slider(g, suspension, "Spring", "Spring", {-150.f, 0.f}, L::kMinSpring, L::kMaxSpring);
+  Slider& damper = labelled_slider(g, suspension, "Damper", "Damper", {-150.f, -75.f}, L::kMinDamper, L::kMaxDamper);
+  save_controls(suspension);
+  g.flow.SuspensionPanel = &suspension;
+
+  using C = Vantor_CustomizerExample;
+  C& c = g.customizer;
+  c.TuningMenu = &main;
+  c.FrontCamberSlider = &front;
+  c.RearCamberSlider = &rear;
+  c.SuspensionDistanceSlider = &travel;
+  c.SpringSlider = &spring;
+  c.DamperSlider = &damper;
+  connect_tuning_slider(front, c, &C::SetFrontCamber);
+  connect_tuning_slider(rear, c, &C::SetRearCamber);
+  connect_tuning_slider(travel, c, &C::SetSuspensionDistance);
+  connect_tuning_slider(spring, c, &C::SetSpring);
+  connect_tuning_slider(damper, c, &C::SetDamper);
+}
+
+void build_neon_panel(Garage& g) {
+  Object& neon = bottom_panel(g, g.root, "NeonColorPanel");
+  swatches(g, neon, g.s.content.neon_colors, "NeonColor");
+  const ShopControls shop = shop_controls(g, neon, "BuyNeonColor", &g.customizer, "SelectNeon");
+  g.flow.NeonColorPanel = &neon;
+  g.shop.NeonColorText = shop.price;
+  g.shop.NeonBuyBtn = shop.buy;
+}
+
+void build_decal_panels(Garage& g) {
+  Engine& e = g.s.engine;
+  Object& display = ui::hidden(ui::panel(e, &g.root, "DecalsPanel", {0.f, 230.f}, {980.f, 110.f}));
+  ui::label(e, &display, "Title", "Decals", {0.f, 25.f}, {940.f, 44.f}, 34.f).bold = true;
+  ui::label(e, &display, "Hint",
+            "Your own picture: drop an image on the window, or run bayline --import-picture FILE",
+            {0.f, -22.f}, {940.f, 34.f}, 22.f);
+  g.flow.DecalsPanel = &display;
+
+  Object& main = bottom_panel(g, g.root, "MainDecalPanel");
+  g.flow.MainDecalPanel = &main;
+  const std::pair<const char*, Object* Flow::*> kinds[] = {{"decal", &Flow::BasicDecalPanel},
+                                                          {"flag", &Flow::FlagsDecalPanel},
+                                                          {"special_decal", &Flow::SpecialDecalPanel}};
+  const char* names[] = {"BasicDecalPanel", "FlagsDecalPanel", "SpecialDecalPanel"};
+  for (std::size_t n = 0; n < std::size(kinds); ++n) {
+    Object& panel = ui::hidden(ui::node(e, &main, names[n], {0.f, 0.f}, kPanelSize));
+    std::vector<int> slots = slots_of(g.s.content, kinds[n].first);
+    if (kinds[n].second == &Flow::SpecialDecalPanel) slots.push_back(kPictureTextureSlot);  // the player's own
+    cards(g, panel, slots);
+    // Decals are free: select at once, and a Done button to put the panel away.
+    ui::button(e, &panel, "SelectBtn", "Select", {kBuyPos.x, 50.f}, kShopButton, bl::bind(g.customizer, "SelectTexture"));
+    ui::button(e, &panel, "OkBtn", "Done", {kBuyPos.x, -55.f}, kShopButton, bl::bind(g.flow, "Ok"), ui::kAccentColor);
+    g.flow.*kinds[n].second = &panel;
+  }
+}
+
+// The notices drawn above everything of the garage.
+void build_garage_notices(Garage& g) {
+  Engine& e = g.s.engine;
+  Object& cover = ui::hidden(ui::panel(e, &g.root, "Transission", {0.f, 0.f}, kScreen, {0.03f, 0.05f, 0.08f, 1.f}));
+  ui::label(e, &cover, "Label", "Opening the decal shop", {0.f, 0.f}, {900.f, 60.f}, 44.f);
+  g.flow.Transission = &cover;
+
+  Object& ok = ui::hidden(ui::panel(e, &g.root, "OkPanel", {0.f, 40.f}, {600.f, 260.f}));
+  ui::label(e, &ok, "Message", "Done with the decals?", {0.f, 70.f}, {560.f, 50.f}, 36.f).bold = true;
+  Button& yes = ui::button(e, &ok, "YesBtn", "Done", {-130.f, -60.f}, {220.f, 84.f}, bl::bind(g.flow, "Ok"),
+                           ui::kAccentColor);
+  also_hides(yes, ok);
+  Button& no = ui::button(e, &ok, "NoBtn", "Stay", {130.f, -60.f}, {220.f, 84.f});
+  also_hides(no, ok);
+  g.flow.OkPanel = &ok;
+
+  Object& coins = ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f}));
+  ui::label(e, &coins, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
+  ui::label(e, &coins, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
+  Button& close = ui::button(e, &coins, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 84.f});
+  also_hides(close, coins);
+  g.shop.CoinsError = &coins;
+}
+
+// =============================================================================================
+// the dashboard display that switches the customisation controls
+// =============================================================================================
+Vantor_DashboardDisplay& dashboard_display(MainScene& s) {
+  Engine& e = s.engine;
+  Object* holder = e.find_path("Canvas/Hud/VantorCanvas");
+  if (!holder) holder = &ui::node(e, &s.canvas, "VantorCanvas", {0.f, 0.f}, kScreen);
+  Vantor_DashboardDisplay* display = holder->get<Vantor_DashboardDisplay>();
+  if (!display) {
+    display = &holder->add<Vantor_DashboardDisplay>();
+    display->display_type = Vantor_DashboardDisplay::DisplayType::Off;  // the menus show no dashboard
+  }
+  if (!display->customization_controls)
+    display->customization_controls = &ui::node(e, holder, "CustomizationControls", {0.f, 0.f}, kScreen);
+  if (!s.cm.display) s.cm.display = display;
+  return *display;
+}
+
+// =============================================================================================
+// the showroom cars' render data and rim models
+// =============================================================================================
+void dress_showroom_cars(MainScene& s, const Vantor_CustomizerExample& customizer) {
+  for (std::size_t n = 0; n < s.cm.Cars.size(); ++n) {
+    Object* car = s.cm.Cars[n];
+    if (!car) continue;
+    const CarDef& def = s.content.cars[n];
+    if (Object* body = car->find_child("Body")) {
+      MeshRenderer* renderer = body->get<MeshRenderer>();
+      if (!renderer) {
+        renderer = &body->add<MeshRenderer>();
+        renderer->mesh = "car_body:" + std::to_string(n);
+        renderer->material.color = def.body_color;
+      }
+      if (renderer->material.main_texture.empty()) renderer->material.main_texture = customizer.DefaultTextures[n];
+    }
+    if (Object* neon = car->find_child("Neon")) {
+      Projector* projector = neon->get<Projector>();
+      if (!projector) {
+        projector = &neon->add<Projector>();
+        projector->material.color = {0.f, 0.f, 0.f, 0.f};  // a first glow fades in from nothing
+      }
+      projector->set_enabled(false);
+    }
+    if (Vantor_CarControllerV3* controller = car->get<Vantor_CarControllerV3>(); controller && controller->rim_models.empty())
+      for (const RimDef& rim : s.content.rims) {
+        const std::string mesh = "rim:" + std::to_string(rim.spokes);
+        controller->rim_models.push_back({rim.name, [mesh](Object& o, bool) { o.add<MeshRenderer>().mesh = mesh; }});
+      }
+  }
+}
+
+}  // namespace
+
+// =============================================================================================
+void build_garage(MainScene& s) {
+  Engine& e = s.engine;
+  const GameContent& c = s.content;
+  if (TextureTable* table = e.service<TextureTable>()) generate_garage_textures(*table, c.textures, c.cars);
+
+  Object& garage_root = e.create("Garage");
+  Flow& flow = garage_root.add<Flow>();
+  Vantor_CustomizerExample& customizer = garage_root.add<Vantor_CustomizerExample>();
+  ShopLockSystem& shop = garage_root.add<ShopLockSystem>();
+  CustomiseEntry& entry = garage_root.add<CustomiseEntry>();
+
+  for (const NamedColor& color : c.palette) customizer.Colors.push_back(color.color);
+  for (const TextureSlot& slot : c.textures) customizer.textures.push_back(slot.name);
+  for (int n = 0; n < int(c.cars.size()); ++n) customizer.DefaultTextures.push_back(default_texture_name(n));
+  shop.BasicColorPrice = c.shop.basic_color_price;
+  shop.TexturePrice = c.shop.texture_price;
+  shop.SusChamberPrice = c.shop.sus_chamber_price;
+  shop.NeonColorPrice = c.shop.neon_color_price;
+  shop.RimPrice = c.shop.rim_price;
+
+  Vantor_DashboardDisplay& display = dashboard_display(s);
+  Object& root = ui::node(e, display.customization_controls, "Customisation", {0.f, 0.f}, kScreen);
+  Garage g{s, root, flow, customizer, shop};
+  flow.CustomizePanel = &display;
+  flow.garagePanel = s.cm.GaragePanel;
+  flow.MainBackBtn = s.cm.BackBtn;
+
+  Object& canvas_cam = ui::node(e, &root, "CanvasCam", {0.f, 0.f}, kScreen);
+  canvas_cam.add<CanvasCamera>();
+  ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f).bold = true;
+  ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
+            {900.f, 34.f}, 24.f);
+  flow.CanvasCam = &canvas_cam;
+  ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
+
+  flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
+                                                    {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},
+                                 flow, true);
+  Object& color_buttons = button_bar(g, "ColorButtons", {{"Basic", "BasicColor"}, {"Candy", "CandyColor"},
+                                                         {"Army", "ArmyColor"}, {"Special", "SpecialColor"}},
+                                     flow);
+  flow.ColorButtons = &color_buttons;
+  flow.DecalsButtons = &button_bar(g, "DecalsButtons", {{"Basic", "BasicDecals"}, {"Flags", "FlagDecals"},
+                                                        {"Special", "SpecialDecals"}},
+                                   flow);
+  flow.WheelButtons = &button_bar(g, "WheelButtons", {{"Rims", "Alloy"}, {"Camber", "Chamber"},
+                                                      {"Suspension", "Suspension"}},
+                                  flow);
+  build_color_panels(g, color_buttons);
+  build_wheel_panels(g);
+  build_neon_panel(g);
+  build_decal_panels(g);
+  build_garage_notices(g);
+
+  dress_showroom_cars(s, customizer);
+
+  entry.GaragePanel = s.cm.GaragePanel;
+  entry.BackBtn = s.cm.BackBtn;
+  entry.MainButtons = flow.MainButtons;
+  entry.Display = &display;
+  if (Button* customise = s.cm.CustomizeBtn ? s.cm.CustomizeBtn->get<Button>() : nullptr)
+    customise->on_click.push_back(bl::bind(entry, "Enter"));
+}
+
+}  // namespace bl

@@ -1,0 +1,228 @@
+// The garage shop on the real scene: the price labels and buy buttons per panel, the purchases
+// and their keys per car, the refused purchase's notice, and a bought and selected look that
+// survives a reload.
+#include "garage_fixture.h"
+
+#include <functional>
+
+#include "platform/core/number_text.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "platform/vehicle/vehicle_builder.h"
+
+namespace bl::test {
+namespace {
+
+// Into a panel: the category bar's button, then its panel's button.
+void open_panel(Garage& g, const char* main_button, const char* category) {
+  g.tap(g.flow().MainButtons, main_button);
+  if (*category) g.tap(g.flow().MainButtons->parent()->find_child(main_button == std::string("PaintBtn") ? "ColorButtons" : "WheelButtons"), category);
+}
+
+TEST(Shop, PriceLabelsReadCostAndThePriceInTheirPattern) {
+  struct Case {
+    const char* what;
+    const char* main_button;
+    const char* category;
+    const char* preview;  // an operation of the customiser with its argument
+    std::function<void(ShopLockSystem&)> prices;
+    Text* ShopLockSystem::*label;
+    Object* ShopLockSystem::*buy;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"plain colour, no grouping", "PaintBtn", "BasicBtn", "SetColor 4", [](ShopLockSystem& s) { s.BasicColorPrice = 1500; },
+       &ShopLockSystem::BasicColorText, &ShopLockSystem::BasicBuyBtn, "Cost : 1500"},
+      {"plain colour at 0", "PaintBtn", "BasicBtn", "SetColor 4", [](ShopLockSystem& s) { s.BasicColorPrice = 0; },
+       &ShopLockSystem::BasicColorText, &ShopLockSystem::BasicBuyBtn, "Cost : 0"},
+      {"texture, grouped", "PaintBtn", "SpecialBtn", "SetTexture 13", nullptr, &ShopLockSystem::TextureColorText,
+       &ShopLockSystem::TextureBuyBtn, "Cost : 1,500 "},
+      {"texture at 0 writes no digits", "PaintBtn", "CandyBtn", "SetTexture 2",
+       [](ShopLockSystem& s) { s.TexturePrice[2] = 0; }, &ShopLockSystem::TextureColorText,
+       &ShopLockSystem::TextureBuyBtn, "Cost :  "},
+      {"neon", "NeonBtn", "", "NeonColor 3", [](ShopLockSystem& s) { s.NeonColorPrice = 12500; },
+       &ShopLockSystem::NeonColorText, &ShopLockSystem::NeonBuyBtn, "Cost : 12,500 "},
+      {"rim", "WheelsBtn", "RimsBtn", "ChangeWheelsBySlider 7", nullptr, &ShopLockSystem::RimText,
+       &ShopLockSystem::RimBuyBtn, "Cost : 1,600 "},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Garage g;
+    g.enter();
+    if (k.prices) k.prices(g.shop());
+    open_panel(g, k.main_button, k.category);
+    g.run(std::string("call Vantor_CustomizerExample.") + k.preview + "\nframes 1\n");
+    Text* label = g.shop().*k.label;
+    EXPECT_TRUE(label->object().active_in_hierarchy());
+    EXPECT_EQ(label->text(), k.text);
+    EXPECT_TRUE(Garage::open(g.shop().*k.buy));
+  }
+}
+
+TEST(Shop, TheGroupSeparatorFollowsTheNumberCulture) {
+  Garage g;
+  g.enter();
+  set_number_culture({"."});
+  open_panel(g, "PaintBtn", "ArmyBtn");
+  g.run("call Vantor_CustomizerExample.SetTexture 8\nframes 1\n");
+  const std::string text = g.shop().TextureColorText->text();
+  set_number_culture({});
+  EXPECT_EQ(text, "Cost : 1.200 ");
+}
+
+TEST(Shop, AnOwnedItemHidesItsPriceAndBuyButtonSoTheSelectButtonTakesTheTap) {
+  Garage g;
+  g.prefs().set_int("Car0BodyColor4", 1);
+  g.enter();
+  open_panel(g, "PaintBtn", "BasicBtn");
+  g.run("call Vantor_CustomizerExample.SetColor 4\nframes 1\n");
+  EXPECT_FALSE(Garage::open(g.shop().BasicBuyBtn));
+  EXPECT_FALSE(g.shop().BasicColorText->object().active_in_hierarchy());
+  g.tap(g.flow().BasicColorPanel, "SelectBtn");
+  EXPECT_EQ(g.prefs().get_int("Car0BodyColor", -1), 4);
+
+  // An unowned colour: the buy button lies over the select button.
+  g.run("call Vantor_CustomizerExample.SetColor 5\nframes 1\n");
+  EXPECT_NE(g.script("press " + g.flow().BasicColorPanel->path() + "/SelectBtn\n"), "");
+}
+
+TEST(Shop, TheRimPanelSwitchesBetweenSelectAndBuyAndLeavingHidesBoth) {
+  Garage g;
+  g.prefs().set_int("Car0BuyRim3", 1);
+  g.enter();
+  open_panel(g, "WheelsBtn", "RimsBtn");
+  g.run("call Vantor_CustomizerExample.ChangeWheelsBySlider 3\nframes 1\n");
+  ShopLockSystem& s = g.shop();
+  EXPECT_TRUE(Garage::open(s.RimSelectBtn));
+  EXPECT_FALSE(Garage::open(s.RimBuyBtn));
+  EXPECT_FALSE(Garage::open(&s.RimText->object()));
+
+  g.run("call Vantor_CustomizerExample.ChangeWheelsBySlider 4\nframes 1\n");
+  EXPECT_TRUE(Garage::open(s.RimBuyBtn));
+  EXPECT_TRUE(Garage::open(&s.RimText->object()));
+  EXPECT_TRUE(Garage::open(s.RimSelectBtn)) << "left as it was";
+
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.frames(1);
+  EXPECT_FALSE(s.RimBuyBtn->active_self());
+  EXPECT_FALSE(s.RimSelectBtn->active_self());
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(Shop, PurchasesTakeThePriceAndRecordTheItemForTheCarOnShow) {
+  struct Case {
+    const char* what;
+    int car;
+    const char* preview;
+    const char* buy;
+    int coins;
+    int coins_after;
+    const char* key;  // written 1, or empty when refused
+  };
+  const Case cases[] = {
+      {"rim, exactly the balance", 0, "ChangeWheelsBySlider 2", "BuyRim", 800, 0, "Car0BuyRim2"},
+      {"rim, one coin short", 0, "ChangeWheelsBySlider 2", "BuyRim", 799, 799, ""},
+      {"plain colour for car 2", 2, "SetColor 6", "BuyBasicColor", 600, 100, "Car2BodyColor6"},
+      {"texture colour", 3, "SetTexture 9", "BuyTextureColor", 5000, 3800, "Car3TextureColor9"},
+      {"neon colour", 1, "NeonColor 14", "BuyNeonColor", 750, 0, "Car1NeonCol14"},
+      {"neon, short", 1, "NeonColor 14", "BuyNeonColor", 0, 0, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Garage g;
+    g.prefs().set_int("Car" + std::to_string(k.car), 1);
+    g.prefs().set_int("Coins", k.coins);
+    g.enter(k.car);
+    const std::size_t keys_before = g.prefs().entries().size();
+    g.run(std::string("call Vantor_CustomizerExample.") + k.preview + "\ncall ShopLockSystem." + k.buy + "\n");
+    EXPECT_EQ(g.prefs().get_int("Coins", -1), k.coins_after);
+    if (*k.key) {
+      EXPECT_EQ(g.prefs().get_int(k.key, 0), 1);
+      EXPECT_FALSE(Garage::open(g.shop().CoinsError));
+    } else {
+      EXPECT_EQ(g.prefs().entries().size(), keys_before) << "a refused purchase writes nothing";
+      EXPECT_TRUE(Garage::open(g.shop().CoinsError)) << "and tells the player why";
+    }
+  }
+}
+
+TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {
+  Garage g;
+  g.enter();
+  open_panel(g, "PaintBtn", "CandyBtn");
+  g.tap(g.flow().CandyColorPanel, "Card3");
+  g.frames(1);
+  g.tap(g.shop().TextureBuyBtn->parent(), "BuyBtn");
+  ASSERT_TRUE(Garage::open(g.shop().CoinsError));
+  g.tap(g.shop().CoinsError, "CloseBtn");
+  EXPECT_FALSE(Garage::open(g.shop().CoinsError));
+  EXPECT_TRUE(Garage::open(g.flow().CandyColorPanel));
+}
+
+TEST(Shop, AColourBoughtForOneCarIsNotOwnedByAnotherAndBuyingAgainPaysAgain) {
+  Garage g;
+  g.prefs().set_int("Car2", 1);
+  g.prefs().set_int("Car3", 1);
+  g.prefs().set_int("Coins", 2000);
+  g.enter(2);
+  g.run("call Vantor_CustomizerExample.SetColor 6\ncall ShopLockSystem.BuyBasicColor\ncall ShopLockSystem.BuyBasicColor\n");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 1000);
+  EXPECT_EQ(g.prefs().get_int("Car2BodyColor6", 0), 1);
+  g.run("call CanvasManager.OpenClass 3\nframes 1\n");
+  open_panel(g, "PaintBtn", "BasicBtn");
+  g.run("call Vantor_CustomizerExample.SetColor 6\nframes 1\n");
+  EXPECT_TRUE(Garage::open(g.shop().BasicBuyBtn)) << "car 3 does not own car 2's colour";
+}
+
+TEST(Shop, WheelSettingsArePaidAtEverySave) {
+  Garage g;
+  g.prefs().set_int("Coins", 1000);
+  g.enter();
+  Vantor_CarControllerV3* car = nullptr;
+  g.engine().build_scene([&](Engine& e) {
+    VehicleBuild def;
+    def.name = "TestCar";
+    def.position = {40.f, 0.f, 40.f};
+    car = &build_vehicle(e, def);
+  });
+  g.frames(1);
+  ASSERT_EQ(Vantor_CarControllerV3::active_player(), car);
+  open_panel(g, "WheelsBtn", "CamberBtn");
+  g.run("value " + g.flow().ChamberPanel->path() + "/FrontCamber -3\n");
+  g.tap(g.flow().ChamberPanel, "SaveBtn");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 700);
+  EXPECT_EQ(g.prefs().get_string("VantorTestCarFrontCamber"), "-3");
+  g.run("value " + g.flow().ChamberPanel->path() + "/FrontCamber 2\n");
+  g.tap(g.flow().ChamberPanel, "SaveBtn");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 400);
+  EXPECT_EQ(g.prefs().get_string("VantorTestCarFrontCamber"), "2");
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  EXPECT_FLOAT_EQ(car->tuning().front_camber, 2.f) << "what was paid for stays after Back";
+
+  g.prefs().set_int("Coins", 299);
+  g.tap(g.flow().WheelButtons, "CamberBtn");
+  g.run("value " + g.flow().ChamberPanel->path() + "/FrontCamber 5\n");
+  g.call("ShopLockSystem.BuyWheelSetting");
+  EXPECT_EQ(g.prefs().get_string("VantorTestCarFrontCamber"), "2") << "too few coins saves nothing";
+  EXPECT_TRUE(Garage::open(g.shop().CoinsError));
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(Shop, ABoughtAndSelectedLookIsKeptAfterAReload) {
+  Garage g;
+  g.prefs().set_int("Coins", 5000);
+  g.enter();
+  open_panel(g, "PaintBtn", "ArmyBtn");
+  g.tap(g.flow().ArmyColorPanel, "Card11");
+  g.frames(1);
+  g.tap(g.shop().TextureBuyBtn->parent(), "BuyBtn");
+  g.frames(1);
+  g.tap(g.flow().ArmyColorPanel, "SelectBtn");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 3800);
+  g.reload();
+  g.frames(1);
+  EXPECT_EQ(g.body().main_texture, g.slot(11));
+}
+
+}  // namespace
+}  // namespace bl::test
