@@ -104,9 +104,11 @@ bool ShopLockSystem::purchase(int price, std::string_view unlock_key) {
     show(CoinsError);  // the player is told why nothing happened
     return false;
   }
-  prefs.set_int("Coins", coins - price);
-  if (!unlock_key.empty()) prefs.set_int(unlock_key, 1);
-  return true;
+  // The coins and the item together or not at all: a store that refuses keeps neither.
+  const PrefWrite writes[] = {PrefWrite::of_int("Coins", coins - price), PrefWrite::of_int(unlock_key, 1)};
+  if (prefs.set_all(writes)) return true;
+  show(CoinsError);
+  return false;
 }
 
 void ShopLockSystem::BuyBasicColor() {
@@ -137,10 +139,21 @@ void ShopLockSystem::BuyRim() {
   purchase(price, key_.make("Car", c->car_index(), "BuyRim", c->RimIndex));
 }
 
+// The wheel settings are paid at every save; the payment and the saved tuning land together.
+// Without a car there is nothing to save, so nothing is charged.
 void ShopLockSystem::BuyWheelSetting() {
   Vantor_CustomizerExample* c = Vantor_CustomizerExample::Instance(engine());
-  if (!purchase(SusChamberPrice, {})) return;
-  if (c) c->SaveStats();
+  if (!c || !c->player_vehicle()) {
+    if (log_first_time("ShopLockSystem.BuyWheelSetting"))
+      log_warn("ShopLockSystem: no car to save the wheel settings of; nothing is charged");
+    return;
+  }
+  const int coins = prefs_of(engine()).get_int("Coins", 0);
+  if (SusChamberPrice > coins) {
+    show(CoinsError);
+    return;
+  }
+  if (!c->SaveStats(PrefWrite::of_int("Coins", coins - SusChamberPrice))) show(CoinsError);
 }
 
 }  // namespace bl

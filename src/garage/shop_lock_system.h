@@ -13,8 +13,9 @@
 // Price labels read "Cost : " and the price: plain decimal for the plain colour, the "##,### "
 // pattern (grouped, one trailing space, no digits for 0) for the others.
 //
-// A refused purchase (too few coins) changes nothing and shows CoinsError, the garage's notice;
-// its own close button hides it again. A previewed index outside its price list is never used:
+// A purchase is one transaction (coins and item, or coins and tuning): all of it or nothing. A
+// refused purchase (too few coins, or a store that cannot write) changes nothing and shows
+// CoinsError, the garage's notice; its own close button hides it again. A previewed index outside its price list is never used:
 // the display step is skipped and the purchase refused, each logged once.
 #pragma once
 #include <string>
@@ -59,8 +60,8 @@ class ShopLockSystem final : public Component {
   void update() override;
 
  private:
-  // Takes `price` from "Coins" and writes `unlock_key` = 1 (none for an empty key). False, with
-  // CoinsError shown, when the balance is short; nothing is written then.
+  // Takes `price` from "Coins" and writes `unlock_key` = 1, in one transaction. False, with
+  // CoinsError shown, when the balance is short or the store refused; nothing is kept then.
   bool purchase(int price, std::string_view unlock_key);
   // A price list's entry, or -1 (logged once under `what`) for an index outside it.
   static int price_at(const std::vector<int>& prices, int index, const char* what);

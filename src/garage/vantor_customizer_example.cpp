@@ -1,5 +1,8 @@
 #include "garage/vantor_customizer_example.h"
 
+#include <algorithm>
+#include <array>
+
 #include "flow/canvas_manager.h"
 #include "garage/flow.h"
 #include "platform/core/engine.h"
@@ -25,7 +28,7 @@ Color toward(const Color& from, const Color& to, float t) {
 bool open(const Object* panel) { return Flow::open(panel); }
 
 // The player vehicle of this engine, or null.
-Vantor_CarControllerV3* player_vehicle(const Engine& engine) {
+Vantor_CarControllerV3* vehicle_of(const Engine& engine) {
   Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
   return car && &car->engine() == &engine ? car : nullptr;
 }
@@ -44,6 +47,8 @@ Vantor_CustomizerExample* Vantor_CustomizerExample::Instance(Engine& engine) {
 void Vantor_CustomizerExample::on_destroy() {
   if (instance_ == this) instance_ = nullptr;
 }
+
+Vantor_CarControllerV3* Vantor_CustomizerExample::player_vehicle() const { return vehicle_of(engine()); }
 
 int Vantor_CustomizerExample::car_index() const { return CanvasManager::instance ? CanvasManager::instance->i : 0; }
 
@@ -132,7 +137,7 @@ void Vantor_CustomizerExample::restore_body(int car) {
 // ---------------------------------------------------------------------------------------------
 // The rim, unless the rims panel is open. Every frame, so a car with no saved rim wears rim 0.
 void Vantor_CustomizerExample::restore_rim(int car) {
-  Vantor_CarControllerV3* vehicle = player_vehicle(engine());
+  Vantor_CarControllerV3* vehicle = vehicle_of(engine());
   if (!vehicle) return;
   if (Flow::instance && open(Flow::instance->AlloyRimsPanel)) return;
   vehicle->fit_rim(prefs_of(engine()).get_int(key_.make("Car", car, "Rim"), 0));  // checks the index
@@ -202,7 +207,7 @@ void Vantor_CustomizerExample::ChangeWheelsBySlider(const Slider& slider) { Chan
 void Vantor_CustomizerExample::ChangeWheelsBySlider(float slider_value) {
   // Truncated toward zero; a value beyond int is no rim at all.
   const int v = slider_value > -2147483520.f && slider_value < 2147483520.f ? int(slider_value) : -1;
-  if (Vantor_CarControllerV3* vehicle = player_vehicle(engine())) vehicle->fit_rim(v);
+  if (Vantor_CarControllerV3* vehicle = vehicle_of(engine())) vehicle->fit_rim(v);
   RimIndex = v;
 }
 
@@ -238,21 +243,30 @@ void Vantor_CustomizerExample::SelectRim() { prefs_of(engine()).set_int(key_.mak
 // stock tuning operations
 // =============================================================================================
 void Vantor_CustomizerExample::SaveStats() {
-  if (Vantor_CarControllerV3* vehicle = player_vehicle(engine())) vehicle->SaveStats();
+  if (Vantor_CarControllerV3* vehicle = vehicle_of(engine())) vehicle->SaveStats();
+}
+
+bool Vantor_CustomizerExample::SaveStats(const PrefWrite& also) {
+  const Vantor_CarControllerV3* vehicle = player_vehicle();
+  if (!vehicle) return false;
+  const TuningWrites tuning(vehicle->tuning_id(), vehicle->tuning());
+  std::array<PrefWrite, 6> writes{also};
+  std::copy(tuning.writes().begin(), tuning.writes().end(), writes.begin() + 1);
+  return prefs_of(engine()).set_all(writes);
 }
 
 void Vantor_CustomizerExample::LoadStats() {
-  if (Vantor_CarControllerV3* vehicle = player_vehicle(engine())) vehicle->LoadStats();
+  if (Vantor_CarControllerV3* vehicle = vehicle_of(engine())) vehicle->LoadStats();
   CheckUIs();
 }
 
 void Vantor_CustomizerExample::ResetStats() {
-  if (Vantor_CarControllerV3* vehicle = player_vehicle(engine())) vehicle->ResetStats();
+  if (Vantor_CarControllerV3* vehicle = vehicle_of(engine())) vehicle->ResetStats();
   CheckUIs();
 }
 
 void Vantor_CustomizerExample::CheckUIs() {
-  const Vantor_CarControllerV3* vehicle = player_vehicle(engine());
+  const Vantor_CarControllerV3* vehicle = vehicle_of(engine());
   if (!vehicle) return;
   const VehicleTuning& t = vehicle->tuning();
   const auto show = [](Slider* slider, float v) {
@@ -267,7 +281,7 @@ void Vantor_CustomizerExample::CheckUIs() {
 
 namespace {
 void change_tuning(Engine& engine, float VehicleTuning::*field, float value) {
-  Vantor_CarControllerV3* vehicle = player_vehicle(engine);
+  Vantor_CarControllerV3* vehicle = vehicle_of(engine);
   if (!vehicle) return;
   VehicleTuning t = vehicle->tuning();
   t.*field = value;

@@ -33,6 +33,7 @@
 namespace bl {
 
 class MeshRenderer;
+struct PrefWrite;
 class Projector;
 class Slider;
 class Vantor_CarControllerV3;
@@ -78,6 +79,9 @@ class Vantor_CustomizerExample final : public Component {
 
   // ---- stock tuning operations: forward to the active player vehicle ----
   void SaveStats();
+  // The tuning saved together with `also` (the garage's payment) in one transaction: both or
+  // neither. False when there is no player vehicle or the store refused (logged).
+  bool SaveStats(const PrefWrite& also);
   void LoadStats();  // then CheckUIs
   void ResetStats();
   void CheckUIs();   // the stock sliders show the vehicle's current values
@@ -92,6 +96,8 @@ class Vantor_CustomizerExample final : public Component {
 
   // The body's renderer (first active "Body"), or null.
   MeshRenderer* body_renderer() const;
+  // The active player vehicle of this scene, or null.
+  Vantor_CarControllerV3* player_vehicle() const;
   int car_index() const;
 
  protected:

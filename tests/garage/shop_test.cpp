@@ -2,6 +2,7 @@
 // and their keys per car, the refused purchase's notice, and a bought and selected look that
 // survives a reload.
 #include "garage_fixture.h"
+#include "support/fault_vfs.h"
 
 #include <functional>
 
@@ -144,6 +145,24 @@ TEST(Shop, PurchasesTakeThePriceAndRecordTheItemForTheCarOnShow) {
       EXPECT_TRUE(Garage::open(g.shop().CoinsError)) << "and tells the player why";
     }
   }
+}
+
+// A store that cannot write keeps neither the coins nor the item, and the player is told.
+TEST(Shop, APurchaseTheStoreCannotKeepIsKeptNotAtAll) {
+  FaultVfs vfs;
+  Garage g;
+  g.prefs().set_int("Coins", 5000);
+  g.enter();
+  g.call("Vantor_CustomizerExample.ChangeWheelsBySlider", "4");
+  vfs.fail_write(1);
+  g.call("ShopLockSystem.BuyRim");
+  vfs.heal();
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 5000);
+  EXPECT_FALSE(g.prefs().has("Car0BuyRim4"));
+  EXPECT_TRUE(Garage::open(g.shop().CoinsError));
+  g.call("ShopLockSystem.BuyRim");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 4000);
+  EXPECT_EQ(g.prefs().get_int("Car0BuyRim4", 0), 1);
 }
 
 TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {

@@ -61,6 +61,17 @@ bool save_tuning(PrefStore& store, PrefKey& key, std::string_view id, const Vehi
   return true;
 }
 
+TuningWrites::TuningWrites(std::string_view id, const VehicleTuning& t) {
+  for (std::size_t k = 0; k < std::size(kFields); ++k) {
+    const Field& f = kFields[k];
+    keys_[k].assign("Vantor").append(id).append(f.suffix);
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, t.*f.value);
+    texts_[k].assign(text, ec == std::errc() ? std::size_t(end - text) : 0);
+    writes_[k] = PrefWrite::of_string(keys_[k], texts_[k]);
+  }
+}
+
 VehicleTuning load_tuning(const PrefStore& store, PrefKey& key, std::string_view id, const VehicleTuning& stock) {
   VehicleTuning out = stock;
   for (const Field& f : kFields) {

@@ -15,7 +15,12 @@
 // be (an integer as that number, anything else logged and taken as stock); a value outside its
 // limits is logged and brought to the nearest limit. Nothing in the store is changed by reading.
 #pragma once
+#include <array>
+#include <span>
+#include <string>
 #include <string_view>
+
+#include "platform/prefs/pref_store.h"
 
 namespace bl {
 
@@ -46,6 +51,21 @@ VehicleTuning checked_tuning(const VehicleTuning& t, const VehicleTuning& fallba
 // The five keys for `id`, written in the order above. False when the store refused a write
 // (logged by the store); the values written before it stay.
 bool save_tuning(PrefStore& store, PrefKey& key, std::string_view id, const VehicleTuning& t);
+// The writes save_tuning makes, for a caller that must keep them together with writes of its own
+// in one PrefStore::set_all (the garage's paid save: the coins and the tuning, all or none).
+class TuningWrites {
+ public:
+  TuningWrites(std::string_view id, const VehicleTuning& t);
+  TuningWrites(const TuningWrites&) = delete;  // the writes point into this object
+  TuningWrites& operator=(const TuningWrites&) = delete;
+  std::span<const PrefWrite> writes() const { return writes_; }
+
+ private:
+  std::array<std::string, 5> keys_;
+  std::array<std::string, 5> texts_;
+  std::array<PrefWrite, 5> writes_;
+};
+
 // The saved tuning for `id`, each absent or unreadable value taken from `stock`.
 VehicleTuning load_tuning(const PrefStore& store, PrefKey& key, std::string_view id, const VehicleTuning& stock);
 
