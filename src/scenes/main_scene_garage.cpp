@@ -3,8 +3,9 @@
 // cameras, whose objects it hangs from and binds to.
 //
 //   Garage                        Flow, Vantor_CustomizerExample, ShopLockSystem, CustomiseEntry
-//   Canvas/Hud/VantorCanvas       the dashboard display; its customisation controls hold:
-//     Customisation
+//   Canvas/Hud/VantorCanvas       the dashboard display; its customisation controls (made here when
+//                                 the HUD has none) hold:
+//     GarageScreen
 //       CanvasCam                 the garage's title and hint (hidden while a decal panel shows)
 //       GarageBackBtn             Flow.Back
 //       MainButtons/PaintBtn, DecalsBtn, WheelsBtn, NeonBtn
@@ -58,7 +59,7 @@ constexpr glm::vec2 kBuyPos{470.f, -40.f};
 
 struct Garage {
   MainScene& s;
-  Object& root;  // "Customisation"
+  Object& root;  // "GarageScreen"
   Flow& flow;
   Vantor_CustomizerExample& customizer;
   ShopLockSystem& shop;
@@ -394,7 +395,7 @@ void build_garage(MainScene& s) {
   shop.RimPrice = c.shop.rim_price;
 
   Vantor_DashboardDisplay& display = dashboard_display(s);
-  Object& root = ui::node(e, display.customization_controls, "Customisation", {0.f, 0.f}, kScreen);
+  Object& root = ui::node(e, display.customization_controls, "GarageScreen", {0.f, 0.f}, kScreen);
   Garage g{s, root, flow, customizer, shop};
   flow.CustomizePanel = &display;
   flow.garagePanel = s.cm.GaragePanel;
