@@ -41,6 +41,7 @@ struct TimedStepper final : FixedStepper {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     ++steps;
   }
+  void present(float alpha) override { world->present(alpha); }
 };
 
 struct Lot {

@@ -385,6 +385,7 @@ void Engine::run_fixed_steps() {
     if (stepper_) stepper_->fixed_step(dt);
   }
   if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0.0;
+  if (stepper_) stepper_->present(float(std::clamp(fixed_accumulator_ / double(dt), 0.0, 1.0)));
 }
 
 void Engine::run_updates() {

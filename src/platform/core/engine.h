@@ -44,6 +44,10 @@ class FixedStepper {
  public:
   virtual ~FixedStepper() = default;
   virtual void fixed_step(float dt) = 0;
+  // Once every frame after its fixed steps: `alpha` (0..1) is how far the frame's time has gone
+  // into the next step that is not simulated yet, so what is shown can be placed between the
+  // last two steps and moves smoothly at any frame rate.
+  virtual void present(float alpha) { (void)alpha; }
 };
 
 // The draw step of the window runner.

@@ -110,6 +110,8 @@ void PhysicsWorld::fixed_step(float dt) {
   if (!std::isfinite(dt) || dt <= 0.f) return;
   physics_detail::WorldImpl& w = *impl_;
   w.sync_from_objects(dt);
+  for (auto& owned : w.recs)
+    if (owned->dynamic && owned->co) owned->previous = owned->body()->getWorldTransform();
   // Equal substeps: a step of 1/50 s runs as two of 1/100 s (the slack keeps 0.02/0.01 at 2).
   const int n = std::max(1, int(std::ceil(dt / max_substep_ - 1e-3f)));
   const float h = dt / float(n);
@@ -149,6 +151,8 @@ void PhysicsWorld::fixed_step(float dt) {
   w.write_back();
   w.deliver();
 }
+
+void PhysicsWorld::present(float alpha) { impl_->present(alpha); }
 
 void PhysicsWorld::sync_transforms() {
   if (impl_->stepping) return;

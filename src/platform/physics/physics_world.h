@@ -15,6 +15,11 @@
 //      run at the start of every substep, and contacts are examined after each;
 //   3. dynamic bodies write their pose back to their objects;
 //   4. trigger and collision callbacks are delivered, in the order they happened.
+// After the frame's fixed steps (present), every moving dynamic body's object is placed between
+// its last two simulated poses by how far the frame has gone into the next step, so a car at
+// 60 frames per second moves the same distance every frame although physics steps at 50 Hz.
+// The simulation keeps its own state (simulated_position); an object that game code moved
+// since the world wrote it is left where it was put and teleports its body at the next step.
 // Callbacks never run inside Bullet, so handlers may activate, deactivate, destroy and move
 // objects. They reach only components that are active and enabled.
 //
@@ -77,6 +82,7 @@ class PhysicsWorld final : public FixedStepper {
   Engine& engine() const { return *engine_; }
 
   void fixed_step(float dt) override;
+  void present(float alpha) override;
 
   Vec3 gravity() const;
   void set_gravity(const Vec3& g);

@@ -5,7 +5,7 @@
 //   shapes and poses        nearest_body, collider_pose, make_shape
 //   bodies                  ensure_body, rebuild_body, remove_body, apply_settings
 //   colliders               add_collider, remove_collider, refresh_collider
-//   transforms              sync_from_objects, write_back
+//   transforms              sync_from_objects, write_back, present
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -379,6 +379,18 @@ void WorldImpl::apply_constraints(Rec& r) {
   // A factor only scales what is added from now on; a frozen axis must also lose what it has.
   b.setLinearVelocity(b.getLinearVelocity() * lf);
   b.setAngularVelocity(b.getAngularVelocity() * af);
+  // Frozen where it is seen: the shown pose may trail the simulation by part of a step.
+  if (any(c) && r.between && !stepping) {
+    const Object& o = *r.object;
+    if (!pose_differs(o.position(), o.rotation(), r.synced_position, r.synced_rotation)) {
+      const btTransform shown = body_pose(*r.rigid, o.position(), o.rotation());
+      b.setWorldTransform(shown);
+      b.setInterpolationWorldTransform(shown);
+      r.previous = shown;
+      world.updateSingleAabb(r.co.get());
+    }
+    r.between = false;
+  }
 }
 
 void WorldImpl::remove_body(RigidBody& rb) {
@@ -571,6 +583,8 @@ void WorldImpl::sync_from_objects(float /*dt*/) {
       const btTransform t = body_pose(*r.rigid, p, q);
       b.setWorldTransform(t);
       b.setInterpolationWorldTransform(t);
+      r.previous = t;
+      r.between = false;  // shown where it was put, not on its way there
       if (r.dynamic) {
         // A teleport: whatever the body was doing before has nothing to do with where it is now.
         b.setLinearVelocity(btVector3(0, 0, 0));
@@ -584,17 +598,41 @@ void WorldImpl::sync_from_objects(float /*dt*/) {
   }
 }
 
+namespace {
+
+void place_object(Rec& r, const btTransform& t) {
+  const Quat rotation = to_quat(t.getRotation());
+  Object& o = *r.object;
+  o.set_position(to_vec(t.getOrigin()) - rotation * r.rigid->center_of_mass);
+  o.set_rotation(rotation);
+  r.synced_position = o.position();
+  r.synced_rotation = o.rotation();
+}
+
+}  // namespace
+
+// The simulated pose goes to the object, so the step's callbacks see where things really are.
 void WorldImpl::write_back() {
   for (auto& owned : recs) {
     Rec& r = *owned;
     if (!r.dynamic || !r.co) continue;
     const btTransform& t = r.body()->getWorldTransform();
-    const Quat rotation = to_quat(t.getRotation());
-    Object& o = *r.object;
-    o.set_position(to_vec(t.getOrigin()) - rotation * r.rigid->center_of_mass);
-    o.set_rotation(rotation);
-    r.synced_position = o.position();
-    r.synced_rotation = o.rotation();
+    place_object(r, t);
+    // A body that has just fallen asleep stays exactly where it stopped, frame after frame.
+    r.between = r.co->isActive() && !(r.previous == t);
+  }
+}
+
+void WorldImpl::present(float alpha) {
+  for (auto& owned : recs) {
+    Rec& r = *owned;
+    if (!r.dynamic || !r.co || !r.between) continue;
+    // Moved by game code since the world wrote it: that place wins, and the next step teleports.
+    if (pose_differs(r.object->position(), r.object->rotation(), r.synced_position, r.synced_rotation)) continue;
+    const btTransform& now = r.body()->getWorldTransform();
+    const btTransform t(r.previous.getRotation().slerp(now.getRotation(), alpha),
+                        r.previous.getOrigin().lerp(now.getOrigin(), alpha));
+    place_object(r, t);
   }
 }
 

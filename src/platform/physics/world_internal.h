@@ -78,6 +78,8 @@ struct Rec {
   Quat synced_rotation{1.f, 0.f, 0.f, 0.f};
   btTransform kinematic_from, kinematic_to;  // this step's motion of a kinematic body
   bool kinematic_moving = false;
+  btTransform previous = btTransform::getIdentity();  // the body's pose before the last fixed step
+  bool between = false;            // previous differs from now: present() places the object between
   btVector3 pre_linear{0, 0, 0};   // velocity before the current substep
   btVector3 pre_angular{0, 0, 0};
   btVector3 force{0, 0, 0};        // forces for the current fixed step
@@ -145,6 +147,7 @@ struct WorldImpl {
   void apply_constraints(Rec& r);
   void sync_from_objects(float dt);         // step 1 of a fixed step
   void write_back();                        // step 3
+  void present(float alpha);                // after the frame's steps: objects between two poses
   void destroy_rec(Rec* r);
 
   // ---- pairs and events (world_contacts.cpp) ----
