@@ -179,6 +179,17 @@ TEST_F(DrivingTest, ParkedCarWakesForTheThrottle) {
   EXPECT_GT(o.position().z, 0.5f);
 }
 
+TEST_F(DrivingTest, ParkedCarSteersItsFrontWheelsWhileAsleep) {
+  ready();
+  seconds(4.f);
+  ASSERT_TRUE(car.rigid_body()->sleeping());
+  input.set_axis("Horizontal", -1.f);
+  seconds(0.5f);
+  EXPECT_LT(car.wheel(kFrontLeft).steer_angle, -25.f);
+  EXPECT_LT(euler_from_quat(car.wheel_models[kFrontLeft]->local_rotation()).y, 360.f - 20.f);
+  EXPECT_TRUE(car.rigid_body()->sleeping());  // turning the wheel alone moves nothing
+}
+
 TEST_F(DrivingTest, EngineOffOrParkDrivesNothing) {
   input.set_axis("Vertical", 1.f);
   seconds(2.f);

@@ -57,7 +57,9 @@ void VehicleDynamics::physics_substep(float dt) {
   RigidBody& body = *chassis_;
   if (!body.in_world() || !(dt > 0.f)) return;
   if (body.sleeping()) {
-    // Asleep means still: nothing to hold. Only the throttle has a reason to wake it.
+    // Asleep means still: nothing to hold. Only the throttle has a reason to wake it, but the
+    // steering wheel turns the front wheels at a standstill as in any car.
+    steer_wheels(0.f);
     if (controls_->throttle <= 0.01f) return;
     body.wake_up();
   }
