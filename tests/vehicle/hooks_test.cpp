@@ -109,6 +109,42 @@ TEST_F(HooksTest, CollisionHookSeesTheHitFirstAndCanFreezeTheCar) {
   EXPECT_LT(car.object().position().z, 8.f - 0.25f - 2.f);  // stopped at the wall, not through it
 }
 
+// The level counts every collision-enter as a crash: pushing a wall is one impact, however long
+// the gas is held, and backing off and coming back is a second.
+TEST_F(HooksTest, PushingAWallIsOneImpactWithoutBounce) {
+  Vantor_CarControllerV3& car = make_car();
+  Object& o = car.object();
+  const float face = 2.05f + 4.1f * 0.5f;  // 2 m ahead of the bumper
+  engine.build_scene([&](Engine& e) {
+    Object& wall = e.create("Wall");
+    wall.set_position({0.f, 1.f, face + 0.25f});
+    wall.add<BoxCollider>().size = {6.f, 2.f, 0.5f};
+  });
+  int hits = 0;
+  Vantor_CarControllerV3::collision_hook = [&](Vantor_CarControllerV3&, const Collision&) { ++hits; };
+  car.start_engine();
+  seconds(1.f);
+  float deepest = -1e9f, rebound = 0.f;
+  for (int k = 0; k < 12 * 60; ++k) {
+    input.set_axis("Vertical", car.forward_speed_kmh() < 3.f ? 0.35f : 0.f);  // nudging at 3 km/h
+    frame();
+    if (hits == 0) continue;
+    deepest = std::max(deepest, o.position().z);
+    rebound = std::max(rebound, deepest - o.position().z);
+  }
+  EXPECT_EQ(hits, 1);
+  EXPECT_LT(rebound, 0.01f);
+  EXPECT_GT(o.position().z, face - 2.1f - 0.05f);  // against the wall
+
+  input.set_axis("Vertical", -1.f);  // back off a metre, then drive in again
+  seconds_until([&] { return o.position().z < face - 2.05f - 1.f; }, 10.f);
+  input.set_axis("Vertical", 0.f);
+  seconds(1.5f);
+  input.set_axis("Vertical", 1.f);
+  seconds(3.f);
+  EXPECT_EQ(hits, 2);
+}
+
 TEST_F(HooksTest, ActivePlayerIsTheLastEnabledPlayerCar) {
   EXPECT_EQ(Vantor_CarControllerV3::active_player(), nullptr);
   Vantor_CarControllerV3& a = make_car({.name = "A"});

@@ -92,7 +92,11 @@ void PhysicsWorld::set_max_substep(float seconds) {
 
 std::size_t PhysicsWorld::body_count() const { return impl_->recs.size() - impl_->trigger_recs; }
 std::size_t PhysicsWorld::trigger_count() const { return impl_->trigger_recs; }
-std::size_t PhysicsWorld::touching_pair_count() const { return impl_->pairs.size(); }
+std::size_t PhysicsWorld::touching_pair_count() const {
+  std::size_t n = 0;
+  for (const auto& [key, state] : impl_->pairs) n += state.seen == impl_->scan_generation ? 1 : 0;
+  return n;
+}
 std::uint64_t PhysicsWorld::substep_count() const { return impl_->substeps; }
 
 void PhysicsWorld::add_action(PhysicsAction& action) {
@@ -139,6 +143,7 @@ void PhysicsWorld::fixed_step(float dt) {
     // maxSubSteps 0: exactly one step of h, no interpolation of our own making undone.
     w.world.stepSimulation(h, 0);
     ++w.substeps;
+    w.substep_seconds = h;
     w.scan_contacts();
   }
   w.stepping = false;

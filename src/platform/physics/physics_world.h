@@ -25,7 +25,9 @@
 //
 // Collisions: on_collision_enter fires once when two non-trigger colliders start touching (at
 // least one of them on a dynamic body), on the components of each body's object and of the
-// colliding collider's object where that differs. Collision::other is the other body's object:
+// colliding collider's object where that differs. It is once per impact: two bodies that part
+// for less than 0.15 s and touch again (a car pressed against a wall, scraping along it) have
+// not collided anew. Contacts settle without bounce: penetration is undone without speed. Collision::other is the other body's object:
 // the object carrying its RigidBody, or the collider's own object for a static collider.
 // Collision::normal points from the other body toward the receiver; relative_speed is the speed
 // of the two surfaces at the contact point just before the substep that made the contact.

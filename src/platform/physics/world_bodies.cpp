@@ -203,6 +203,13 @@ WorldImpl::WorldImpl(Engine& e) : engine(&e) {
   world.setGravity(btVector3(0, PhysicsWorld::kGravity, 0));
   // Statics and sleepers keep their boxes; the world updates a box when it moves something.
   world.setForceUpdateAllAabbs(false);
+  // Penetration is always undone by split impulses, which move bodies apart without giving
+  // them speed. Bullet's default (split impulses only past 4 cm) pushes shallower contacts
+  // out with real velocity, and a car touching a wall at walking pace then bounces 4-8 cm back
+  // although nothing about the wall is springy.
+  btContactSolverInfo& solver_info = world.getSolverInfo();
+  solver_info.m_splitImpulse = 1;
+  solver_info.m_splitImpulsePenetrationThreshold = 0.f;
   pairs.reserve(256);
 }
 

@@ -5,7 +5,9 @@
 // to a couple of centimetres apart (its contact threshold) and reports pairs as soon as their
 // bounding boxes meet, so neither a manifold nor a broadphase pair alone means the shapes touch.
 // Once a pair is in, it stays in while a point lies within a few millimetres, so a body resting
-// exactly on a trigger's face does not report enter and exit every step.
+// exactly on a trigger's face does not report enter and exit every step. A collision pair that
+// stops touching lingers for kSameImpactGap before it ends, so touching again within that time
+// is the same impact, with no second enter.
 //
 // Delivery happens outside Bullet: scan_contacts only queues; deliver() runs the callbacks after
 // the step, or at once when a collider leaves the world from game code. A handler may switch
@@ -27,6 +29,10 @@ namespace {
 constexpr float kTriggerEnterDistance = 0.f;
 constexpr float kTriggerStayDistance = 0.005f;
 constexpr float kCollisionBeginDistance = 0.001f;
+// Two bodies that part for less than this and touch again are still in the same impact: a car
+// pressed against a wall, or scraping along it, loses its contact points for a few milliseconds
+// at a time, and each of those must not count as a crash of its own.
+constexpr float kSameImpactGap = 0.15f;
 
 PairKey trigger_key(const Collider& a, const Collider& b) {
   const std::uint32_t sa = Access::serial(a), sb = Access::serial(b);
@@ -94,6 +100,7 @@ void WorldImpl::scan_contacts() {
     auto it = pairs.find(key);
     if (it != pairs.end()) {
       it->second.seen = scan_generation;  // touching until the manifold runs empty
+      it->second.apart = 0.f;
       continue;
     }
     int deepest = 0;
@@ -124,8 +131,14 @@ void WorldImpl::scan_contacts() {
   }
 
   ended.clear();
-  for (const auto& [key, state] : pairs)
-    if (state.seen != scan_generation) ended.push_back(key);
+  for (auto& [key, state] : pairs) {
+    if (state.seen == scan_generation) continue;
+    if (!key.trigger) {
+      state.apart += substep_seconds;
+      if (state.apart < kSameImpactGap) continue;
+    }
+    ended.push_back(key);
+  }
   if (ended.empty()) return;
   std::sort(ended.begin(), ended.end(), [](const PairKey& a, const PairKey& b) {
     return a.a != b.a ? a.a < b.a : a.b != b.b ? a.b < b.b : a.trigger < b.trigger;

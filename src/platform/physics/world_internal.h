@@ -120,6 +120,7 @@ struct PairState {
   Rec* ra = nullptr;       // collision pairs
   Rec* rb = nullptr;
   std::uint32_t seen = 0;  // scan generation that last found the pair touching
+  float apart = 0.f;       // collision pairs: seconds since they last touched
 };
 
 struct Event {
@@ -175,6 +176,7 @@ struct WorldImpl {
   std::uint32_t scan_generation = 0;
   std::uint32_t serial_counter = 0;
   std::uint64_t substeps = 0;
+  float substep_seconds = 0.f;  // of the substep being scanned
   std::size_t trigger_recs = 0;
   bool stepping = false;
   bool delivering = false;
