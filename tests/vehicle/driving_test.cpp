@@ -81,6 +81,65 @@ TEST_F(DrivingTest, AutomaticGoesBackToForwardFromReverse) {
   EXPECT_GT(car.forward_speed_kmh(), 5.f);
 }
 
+// The automatic gearbox turns the direction around only at a standstill: the pedal against the
+// gear brakes the car to a stop and holds it there for a moment before the car drives the
+// other way; a fresh press at a standstill turns it around at once.
+struct TurnAround {
+  const char* what;
+  int gear_before;
+  float from_kmh;  // the speed the pedal is pressed at (either way)
+  bool fresh_press;
+  friend void PrintTo(const TurnAround& c, std::ostream* os) { *os << c.what; }
+};
+
+class AutomaticGearboxTest : public DrivingTest, public ::testing::WithParamInterface<TurnAround> {};
+
+TEST_P(AutomaticGearboxTest, ChangesDirectionOnlyAtAStandstill) {
+  const TurnAround& c = GetParam();
+  ready();
+  const float toward = c.gear_before == 0 ? 1.f : -1.f;  // the pedal of the gear
+  if (c.gear_before == -1) {
+    input.set_axis("Vertical", -1.f);
+    seconds(0.1f);
+    ASSERT_EQ(car.gear(), -1);
+  }
+  if (c.from_kmh > 0.f) drive_up_to(c.from_kmh, toward);
+  if (c.fresh_press) {
+    seconds_until([&] { return car.speed_kmh() < 0.01f; }, 10.f);
+    seconds(0.5f);
+  }
+  input.set_axis("Vertical", -toward);
+  int turned_while_rolling = 0;
+  float stopped_at = -1.f, turned_at = -1.f;
+  for (int k = 0; k < 3 * 60; ++k) {
+    frame();
+    const float t = float(k + 1) / 60.f;
+    const bool rolling_on = car.forward_speed_kmh() * toward > 0.36f;
+    if (stopped_at < 0.f && !rolling_on) stopped_at = t;
+    if (turned_at < 0.f && car.gear() != c.gear_before) {
+      turned_at = t;
+      if (rolling_on) ++turned_while_rolling;
+    }
+  }
+  EXPECT_EQ(turned_while_rolling, 0) << c.what;
+  ASSERT_GE(turned_at, 0.f) << c.what;
+  if (c.fresh_press) {
+    EXPECT_LT(turned_at, 0.05f) << c.what;
+  } else {
+    EXPECT_GT(turned_at - stopped_at, 0.3f) << c.what;  // held at the stop for a moment
+    EXPECT_LT(turned_at - stopped_at, 0.8f) << c.what;
+  }
+  EXPECT_LT(car.forward_speed_kmh() * toward, -3.f) << c.what;  // and then it goes the other way
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Automatic, AutomaticGearboxTest,
+    ::testing::Values(TurnAround{"brake held from 30 km/h", 0, 30.f, false},
+                      TurnAround{"brake held from walking pace", 0, 5.f, false},
+                      TurnAround{"gas held while reversing at 10 km/h", -1, 10.f, false},
+                      TurnAround{"brake pressed afresh at a standstill", 0, 0.f, true},
+                      TurnAround{"gas pressed afresh after reversing to a stop", -1, 5.f, true}));
+
 struct Stop {
   const char* what;
   bool handbrake;

@@ -18,8 +18,12 @@ namespace bl {
 
 namespace {
 
-// Below this speed (m/s) the automatic gearbox may turn the car's direction around.
-constexpr float kStandstill = 0.3f;
+// The automatic gearbox turns the car's direction around only below this speed (m/s), a true
+// standstill...
+constexpr float kStandstill = 0.1f;
+// ...and there only for a pedal pressed afresh, or one that braked the car to the stop and has
+// been held on for this long (s) since: braking to a stop must not throw the car backwards.
+constexpr float kShiftHold = 0.5f;
 // Where wheels without a model sit in car space (the wheel centre at mid travel, x and z);
 // the height is the wheel radius, so a car whose origin is on the ground stands on its wheels.
 constexpr float kDefaultHalfTrack = 0.75f;
@@ -178,13 +182,7 @@ void Vantor_CarControllerV3::read_controls(float dt) {
     horizontal = std::clamp(horizontal, -1.f, 1.f);
   }
 
-  const float speed = body_ ? glm::dot(body_->velocity(), object().forward()) : 0.f;
-  if (!semi_automatic_gear && !neutral) {
-    if (gear_ == 0 && vertical < -0.1f && speed < kStandstill)
-      gear_ = -1;
-    else if (gear_ == -1 && vertical > 0.1f && speed > -kStandstill)
-      gear_ = 0;
-  }
+  if (!semi_automatic_gear && !neutral) automatic_gear(vertical, dt);
   const float direction = gear_ < 0 ? -1.f : 1.f;
   const float pedal = semi_automatic_gear ? vertical : vertical * direction;
   controls_.throttle = (engine_running_ && !neutral) ? std::max(0.f, pedal) : 0.f;
@@ -195,6 +193,27 @@ void Vantor_CarControllerV3::read_controls(float dt) {
   controls_.park = neutral;
   const bool outward = horizontal * controls_.steer >= 0.f && std::abs(horizontal) > std::abs(controls_.steer);
   controls_.steer = approach(controls_.steer, horizontal, (outward ? mechanics.steer_rate : mechanics.steer_return_rate) * dt);
+}
+
+// The pedal that points against the gear (brake in forward, gas in reverse) first brakes; at a
+// standstill it turns the direction around.
+void Vantor_CarControllerV3::automatic_gear(float vertical, float dt) {
+  const float speed = body_ ? glm::dot(body_->velocity(), object().forward()) : 0.f;
+  const bool against = gear_ == 0 ? vertical < -0.1f : vertical > 0.1f;
+  if (!against) {
+    braked_to_stop_ = false;
+    shift_wait_ = 0.f;
+  } else if (std::abs(speed) >= kStandstill) {
+    braked_to_stop_ = true;
+    shift_wait_ = 0.f;
+  } else {
+    shift_wait_ += dt;
+    if (!braked_to_stop_ || shift_wait_ >= kShiftHold) {
+      gear_ = gear_ == 0 ? -1 : 0;
+      braked_to_stop_ = false;
+      shift_wait_ = 0.f;
+    }
+  }
 }
 
 void Vantor_CarControllerV3::place_wheel_models() {

@@ -6,9 +6,11 @@
 // Gears: gear() is 0 for the forward gear and -1 for reverse; there is no other. change_gear()
 // takes those two numbers and refuses any other with a log line. `neutral` is separate from the
 // gear: it is park, in which the engine drives nothing and the wheels hold the car.
-//   semi_automatic_gear false: the car shifts by itself, for pedals and keys alone. Holding the
-//     brake (down, S) at a standstill engages reverse and then drives backwards; holding gas
-//     while stopped in reverse goes back to forward.
+//   semi_automatic_gear false: the car shifts by itself, for pedals and keys alone, as an
+//     automatic car does: the brake (down, S) brakes while the car rolls forward; at a true
+//     standstill it engages reverse and then drives backwards, at once for a fresh press, and
+//     after half a second for a pedal that was held on through the stop. Gas in reverse does
+//     the same the other way.
 //   semi_automatic_gear true: the gear is what was last asked for (the dashboard's gear lever
 //     sets this flag as it moves). Gas drives in that gear, brake only brakes.
 //
@@ -148,6 +150,7 @@ class Vantor_CarControllerV3 final : public Component {
   void attach_dynamics();
   void detach_dynamics();
   void read_controls(float dt);
+  void automatic_gear(float vertical, float dt);
   void place_wheel_models();
   void leave_registry();
 
@@ -162,6 +165,8 @@ class Vantor_CarControllerV3 final : public Component {
   PrefKey key_;
   mutable std::string id_cache_;
   int gear_ = 0;
+  float shift_wait_ = 0.f;       // seconds at a standstill with the pedal against the gear
+  bool braked_to_stop_ = false;  // that pedal was already held while the car moved
   int fitted_rim_ = -1;
   int impact_count_ = 0;
   float last_impact_speed_ = 0.f;
