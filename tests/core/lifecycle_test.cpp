@@ -125,5 +125,78 @@ TEST_F(Lifecycle, DestroyWaitsForTheEndOfTheFrame) {
   EXPECT_EQ(log.count("c.destroy"), 1);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Timed tasks that are due run after every update and before every late step of their frame.
+class TaskLogger : public Component {
+  BL_COMPONENT(TaskLogger)
+ public:
+  explicit TaskLogger(CallLog& log) : log_(&log) {}
+
+ protected:
+  void start() override { start_task(run()); }
+  void update() override { log_->add("update"); }
+  void late_update() override { log_->add("late"); }
+
+ private:
+  Task run() {
+    for (;;) {
+      co_await next_frame();
+      log_->add("task");
+    }
+  }
+  CallLog* log_;
+};
+
+TEST_F(Lifecycle, DueTasksRunBetweenUpdateAndLateUpdate) {
+  engine.create("T").add<TaskLogger>(log);
+  frames(1);  // start: the task waits for the next frame
+  log.lines.clear();
+  frames(2);
+  EXPECT_EQ(log.joined(), "update task late update task late");
+}
+
+// ---------------------------------------------------------------------------------------------
+// An object that a physics step shows (as a trigger callback does) starts and updates in that
+// same frame: the starts pass runs again after physics.
+class Shower : public FixedStepper {
+ public:
+  Object* target = nullptr;
+  int steps = 0;
+  void fixed_step(float) override {
+    ++steps;
+    if (target) target->set_active(true);
+    target = nullptr;
+  }
+};
+
+TEST_F(Lifecycle, AnObjectShownByAPhysicsStepStartsInTheSameFrame) {
+  Shower physics;
+  engine.set_fixed_stepper(&physics);
+  Object& shown = engine.create("Shown");
+  shown.set_active(false);
+  shown.add<Recorder>(log, "s");
+  frames(1, 1.f / 50.f);  // one fixed step, nothing to show yet
+  ASSERT_EQ(physics.steps, 1);
+  physics.target = &shown;
+  frames(1, 1.f / 50.f);
+  ASSERT_EQ(physics.steps, 2);
+  EXPECT_EQ(log.joined(), "s.awake s.enable s.start s.update s.late");
+  engine.set_fixed_stepper(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A frame far longer than a fixed step runs the capped number of steps and drops the rest, so
+// the frame after it is an ordinary one.
+TEST_F(Lifecycle, AVeryLongFrameRunsTheCappedNumberOfFixedStepsAndDropsTheRest) {
+  Shower physics;
+  engine.set_fixed_stepper(&physics);
+  engine.step_frame(1.f);
+  EXPECT_EQ(physics.steps, Engine::kMaxFixedStepsPerFrame);
+  EXPECT_EQ(Engine::kMaxFixedStepsPerFrame, 8);
+  engine.step_frame(1.f / 50.f);
+  EXPECT_EQ(physics.steps, Engine::kMaxFixedStepsPerFrame + 1) << "one step for one step's time";
+  engine.set_fixed_stepper(nullptr);
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -83,13 +83,16 @@ TEST_F(SceneLoad, WriteAfterTheRequestIsSeenByTheNewScenesStart) {
   engine.load_scene_now(1);
   frames(1);
   EXPECT_EQ(FlagReader::seen, "");
-  FlagReader* first = FlagReader::instance;
-  ASSERT_NE(first, nullptr);
+  ASSERT_NE(FlagReader::instance, nullptr);
+  const auto old_menu = FlagReader::instance->object().id();
   engine.find_path("Menu")->get<Reloader>()->fire = true;
-  frames(2);
+  frames(1);  // the request and the write; the load at the frame's end
+  EXPECT_EQ(engine.resolve(old_menu), nullptr) << "the old scene is gone";
+  EXPECT_EQ(FlagReader::instance, nullptr) << "the new scene has not started yet";
+  frames(1);
+  ASSERT_NE(FlagReader::instance, nullptr);
+  EXPECT_NE(FlagReader::instance->object().id(), old_menu) << "the reader that started is the new scene's";
   EXPECT_EQ(FlagReader::seen, "true");
-  EXPECT_NE(FlagReader::instance, nullptr);
-  EXPECT_EQ(engine.find_all_with_tag("x").size(), 0u);
 }
 
 TEST_F(SceneLoad, StaticInstanceNeverDanglesAfterALoad) {

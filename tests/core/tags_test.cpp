@@ -67,5 +67,24 @@ TEST_F(Tags, PathsAndTransformsFollowTheHierarchy) {
   EXPECT_NEAR(car.forward().x, 1.f, 1e-5f);
 }
 
+// The index keeps activation order: the first tagged object shown is the one found, and one
+// hidden and shown again goes to the back.
+TEST_F(Tags, LookupReturnsTheEarliestActivatedObject) {
+  Object& parent = engine.create("Parent");
+  parent.set_active(false);
+  Object& first = engine.create("First", &parent);
+  Object& second = engine.create("Second", &parent);
+  first.set_tag("Player");
+  second.set_tag("Player");
+  parent.set_active(true);
+  EXPECT_EQ(engine.find_with_tag("Player"), &first);
+  ASSERT_EQ(engine.find_all_with_tag("Player").size(), 2u);
+  EXPECT_EQ(engine.find_all_with_tag("Player")[1], &second);
+
+  first.set_active(false);
+  first.set_active(true);
+  EXPECT_EQ(engine.find_with_tag("Player"), &second);
+}
+
 }  // namespace
 }  // namespace bl::test

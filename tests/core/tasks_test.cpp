@@ -114,13 +114,84 @@ TEST_F(Tasks, TaskThatHidesItsOwnerStopsCleanly) {
   EXPECT_EQ(s.steps, 1);
 }
 
+// What a task of a destroyed owner leaves behind, kept outside the owner, which is gone.
+struct TaskTrace {
+  int resumed = 0;        // steps past the first wait
+  int frames_freed = 0;   // the coroutine's locals destroyed: its frame was freed
+};
+
+struct FreedMarker {
+  TaskTrace* trace;
+  ~FreedMarker() { ++trace->frames_freed; }
+};
+
+class TracedWaiter : public Component {
+  BL_COMPONENT(TracedWaiter)
+ public:
+  explicit TracedWaiter(TaskTrace& trace) : trace_(&trace) {}
+
+ protected:
+  void start() override { start_task(run()); }
+
+ private:
+  Task run() {
+    FreedMarker marker{trace_};
+    co_await wait_seconds(1.f);
+    ++trace_->resumed;
+  }
+  TaskTrace* trace_;
+};
+
 TEST_F(Tasks, DestroyedOwnerFreesItsTasks) {
+  TaskTrace trace;
   Object& o = engine.create("W");
-  o.add<Waiter>();
+  o.add<TracedWaiter>(trace);
   frames(5);
+  const auto id = o.id();
   engine.destroy(o);
-  frames(200);  // sanitizer builds catch a resumed frame of a freed task
-  SUCCEED();
+  EXPECT_EQ(trace.frames_freed, 0) << "the destroy waits for the end of the frame";
+  frames(200);  // long past the wait; sanitizer builds also catch a resumed frame of a freed task
+  EXPECT_EQ(engine.resolve(id), nullptr);
+  EXPECT_EQ(trace.resumed, 0) << "the task never ran past its wait";
+  EXPECT_EQ(trace.frames_freed, 1) << "its coroutine frame was freed, once";
+}
+
+// next_frame() resumes in the next frame, whether the task waits from a start, an update or its
+// own resumption in the task pass.
+class FrameStamper : public Component {
+  BL_COMPONENT(FrameStamper)
+ public:
+  bool from_update = false;
+  std::vector<std::uint64_t> stamps;
+
+ protected:
+  void start() override {
+    if (!from_update) start_task(run());
+  }
+  void update() override {
+    if (from_update && stamps.empty()) start_task(run());
+  }
+
+ private:
+  Task run() {
+    stamps.push_back(engine().time().frame_count);
+    co_await next_frame();
+    stamps.push_back(engine().time().frame_count);
+    co_await next_frame();
+    stamps.push_back(engine().time().frame_count);
+  }
+};
+
+TEST_F(Tasks, NextFrameResumesInTheNextFrameNotTheSameOne) {
+  for (bool from_update : {false, true}) {
+    SCOPED_TRACE(from_update ? "waiting from an update" : "waiting from a start");
+    FrameStamper& s = engine.create("S").add<FrameStamper>();
+    s.from_update = from_update;
+    frames(5);
+    ASSERT_EQ(s.stamps.size(), 3u);
+    EXPECT_EQ(s.stamps[1], s.stamps[0] + 1);
+    EXPECT_EQ(s.stamps[2], s.stamps[0] + 2);
+  }
 }
 
 }  // namespace

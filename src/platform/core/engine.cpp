@@ -9,8 +9,6 @@
 namespace bl {
 
 namespace {
-// A frame of very long duration (a debugger pause, a slow machine) must not run physics forever.
-constexpr int kMaxFixedStepsPerFrame = 8;
 // Waits are compared with a little slack so that 110 frames of 0.02 s count as 2.2 s.
 constexpr double kWaitSlack = 1e-5;
 const std::vector<Object*> kNoObjects;

@@ -90,6 +90,9 @@ class Engine {
   // ---- frame ----
   // The most game time one frame may take: longer frames (a hitch) count as this long.
   static constexpr float kMaxFrameSeconds = 1.f / 3.f;
+  // A frame runs at most this many fixed steps and drops the time left over, so a slow frame
+  // cannot make the next one slower still.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
   // One frame of `real_dt` seconds. Negative and non-finite times count as 0 (a non-finite one is
   // logged once); a longer one than kMaxFrameSeconds as kMaxFrameSeconds, scaled or not.
   void step_frame(float real_dt);
