@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "menu_fixture.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "services/game_initialize.h"
 #include "services/initialize.h"
@@ -76,11 +77,35 @@ TEST_F(BootTest, GameInitializeStartsTheAnalyticsService) {
   engine.set_service<Analytics>(&analytics);
 }
 
+// Counts its frames: the scene around a component that met a fault keeps running.
+class FrameCounter : public Component {
+  BL_COMPONENT(FrameCounter)
+ public:
+  int updates = 0;
+
+ protected:
+  void update() override { ++updates; }
+};
+
+// Without an analytics service the start says so in the log and the game carries on: the
+// component stays in its scene, started, and the components after it keep running.
 TEST_F(BootTest, GameInitializeWithoutAServiceCarriesOn) {
   engine.set_service<Analytics>(nullptr);
-  engine.build_scene([](Engine& e) { e.create("Analytics").add<GameInitialize>(); });
+  FrameCounter* counter = nullptr;
+  engine.build_scene([&counter](Engine& e) {
+    Object& o = e.create("Analytics");
+    o.add<GameInitialize>();
+    counter = &o.add<FrameCounter>();
+  });
   frames(2);
-  SUCCEED();
+  EXPECT_NE(log_last_line().find("GameInitialize: no analytics service attached"), std::string_view::npos)
+      << log_last_line();
+  const Object* o = engine.find_path("Analytics");
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(o->active_in_hierarchy());
+  EXPECT_TRUE(o->get<GameInitialize>()->enabled());
+  EXPECT_EQ(counter->updates, 2) << "the scene kept running";
+  engine.set_service<Analytics>(&analytics);
 }
 
 }  // namespace

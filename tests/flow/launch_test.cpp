@@ -1,6 +1,8 @@
 // The season rule and what a level launch sets up in the menu scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/camera_controller.h"
 #include "menu_fixture.h"
 #include "platform/core/object.h"
@@ -34,7 +36,8 @@ TEST_F(LaunchTest, SeasonRuleAdmitsOrShowsTheSeasonPanel) {
   };
   std::vector<Case> cases = {{3, 9, 0}, {3, 10, -1}, {0, 9, -1}, {2, 0, -1}, {0, 10, 1},
                              {5, 19, -1}, {6, 19, 1}, {6, 20, -1}, {8, 26, -1}, {3, 26, 2}};
-  for (int level : {0, 9, 10, 19, 20, 26}) cases.push_back({13, level, -1});
+  for (int car : {12, 13, 14})
+    for (int level : {0, 9, 10, 19, 20, 26}) cases.push_back({car, level, -1});
   for (int car : {9, 10, 11})
     for (int level : {0, 9, 10, 19, 20, 26}) cases.push_back({car, level, CanvasManager::season_of(level)});
 
@@ -66,6 +69,20 @@ TEST_F(LaunchTest, SeasonRuleAdmitsOrShowsTheSeasonPanel) {
           EXPECT_EQ(interstitials, 1);
         }
       }
+    }
+  }
+}
+
+// The seasons as the game's design lists them, written out as data: for every car from -1 to 16
+// and every season, the rule admits the car exactly when the season's list holds it. Cars 12, 13
+// and 14 drive in every season.
+TEST_F(LaunchTest, SeasonRuleMatchesTheSeasonTableForEveryCar) {
+  const std::vector<int> admitted[3] = {{0, 1, 2, 12, 13, 14}, {3, 4, 5, 12, 13, 14}, {6, 7, 8, 12, 13, 14}};
+  for (int season = 0; season < 3; ++season) {
+    const std::vector<int>& list = admitted[season];
+    for (int car = -1; car <= 16; ++car) {
+      const bool listed = std::find(list.begin(), list.end(), car) != list.end();
+      EXPECT_EQ(CanvasManager::season_admits(season, car), listed) << "season " << season << ", car " << car;
     }
   }
 }

@@ -58,7 +58,7 @@ TEST_F(ShowroomTest, ClassMarkerFollowsTheFirstFiveCarsAndStaysAfterThem) {
   const struct {
     int car;
     int marker;
-  } cases[] = {{0, 0}, {3, 3}, {1, 1}, {4, 4}, {7, 4}, {14, 4}, {2, 2}, {12, 2}};
+  } cases[] = {{0, 0}, {3, 3}, {1, 1}, {5, 1}, {4, 4}, {7, 4}, {14, 4}, {2, 2}, {12, 2}, {5, 2}};
   for (const auto& c : cases) {
     menu().OpenClass(c.car);
     frames(1);
@@ -86,12 +86,17 @@ TEST_F(ShowroomTest, LabelsGroupThousandsAndWriteNothingForZero) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Coins against the price of car 3 (3000): exactly enough buys it, one short changes nothing.
+// Coins against the price of car 3 (3000): exactly enough buys it, more leaves the change, one
+// short changes nothing.
 TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
   const struct {
     int coins;
     bool bought;
-  } cases[] = {{fixture_price(3), true}, {fixture_price(3) - 1, false}};
+    int left;
+    const char* label;
+  } cases[] = {{fixture_price(3), true, 0, ""},
+               {fixture_price(3) + 1234, true, 1234, "1,234"},
+               {fixture_price(3) - 1, false, fixture_price(3) - 1, "2,999"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coins);
     fresh_start();
@@ -103,7 +108,7 @@ TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
 
     menu().Buy();
     EXPECT_EQ(prefs->get_int("Car3"), c.bought ? 1 : 0);
-    EXPECT_EQ(prefs->get_int("Coins"), c.bought ? 0 : c.coins);
+    EXPECT_EQ(prefs->get_int("Coins"), c.left);
     EXPECT_EQ(active(menu().CoinsError), !c.bought);
     EXPECT_EQ(prefs->get_int("SelectedCar"), 0) << "buying does not select";
 
@@ -112,7 +117,7 @@ TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
     EXPECT_EQ(active(menu().CustomizeBtn), c.bought);
     EXPECT_EQ(active(menu().BuyBtn), !c.bought);
     EXPECT_EQ(active(&menu().CarPriceText->object()), !c.bought);
-    EXPECT_EQ(menu().CoinText->text(), c.bought ? "" : "2,999");
+    EXPECT_EQ(menu().CoinText->text(), c.label);
   }
 }
 

@@ -1,12 +1,26 @@
-// What the showroom says about each car's seasons is what a launch does with it: for every car
-// and every season, the car page's line names the season exactly when that season's first level
-// launches with the car, and the season's car-choice panel offers exactly the cars it admits.
+// The seasons as the game's design lists them, written out as data, against what the real game
+// does with each car: the car page's line, the launch of each season's first level, and the cars
+// each season's car-choice panel offers.
 #include "game_fixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace bl::test {
 namespace {
 
 const int kSeasonFirstLevels[] = {0, 10, 20};
+const std::vector<int> kSeasonCars[3] = {{0, 1, 2, 12, 13, 14}, {3, 4, 5, 12, 13, 14}, {6, 7, 8, 12, 13, 14}};
+
+// The car page's line for each of the 15 cars, with the content's 27 levels.
+const char* const kCarPageLines[15] = {
+    "Drives in Season 1 (levels 1-10)",  "Drives in Season 1 (levels 1-10)",  "Drives in Season 1 (levels 1-10)",
+    "Drives in Season 2 (levels 11-20)", "Drives in Season 2 (levels 11-20)", "Drives in Season 2 (levels 11-20)",
+    "Drives in Season 3 (levels 21-27)", "Drives in Season 3 (levels 21-27)", "Drives in Season 3 (levels 21-27)",
+    "Drives in no season: no level admits this car", "Drives in no season: no level admits this car",
+    "Drives in no season: no level admits this car", "Drives in every season (levels 1-27)",
+    "Drives in every season (levels 1-27)",          "Drives in every season (levels 1-27)",
+};
 
 TEST(Seasons, CarPageLineAgreesWithTheLaunchForEveryCar) {
   Game game;
@@ -16,25 +30,18 @@ TEST(Seasons, CarPageLineAgreesWithTheLaunchForEveryCar) {
     game.prefs().set_int("SelectedCar", car);
     game.reload();
     ASSERT_EQ(game.script("call CanvasManager.Play\nframes 1\n"), "");
-    const std::string line = game.text("Canvas/GaragePanel/CarInfo/CarSeasons");
-    bool drives_anywhere = false;
+    EXPECT_EQ(game.text("Canvas/GaragePanel/CarInfo/CarSeasons"), kCarPageLines[car]) << "car " << car;
     for (int s = 0; s < 3; ++s) {
-      SCOPED_TRACE("car " + std::to_string(car) + ", season " + std::to_string(s + 1) + ": \"" + line + "\"");
+      SCOPED_TRACE("car " + std::to_string(car) + ", season " + std::to_string(s + 1));
+      const std::vector<int>& admitted = kSeasonCars[s];
+      const bool listed = std::find(admitted.begin(), admitted.end(), car) != admitted.end();
       game.reload();
       game.menu().SetLevel(kSeasonFirstLevels[s]);
-      const bool launched = game.active("Levels/Level" + std::to_string(kSeasonFirstLevels[s]));
-      const bool panel = game.active("Canvas/SeasonCarSelectPanel/Season" + std::to_string(s));
-      EXPECT_NE(launched, panel);
-      const bool every = line.find("every season") != std::string::npos;
-      const bool named = every || line.find("Season " + std::to_string(s + 1) + " ") != std::string::npos;
-      EXPECT_EQ(named, launched);
+      EXPECT_EQ(game.active("Levels/Level" + std::to_string(kSeasonFirstLevels[s])), listed);
+      EXPECT_EQ(game.active("Canvas/SeasonCarSelectPanel/Season" + std::to_string(s)), !listed);
       // The panel offers exactly the cars the season admits.
       EXPECT_EQ(game.exists("Canvas/SeasonCarSelectPanel/Season" + std::to_string(s) + "/Ok" + std::to_string(car)),
-                launched);
-      drives_anywhere = drives_anywhere || launched;
-    }
-    if (!drives_anywhere) {
-      EXPECT_NE(line.find("no season"), std::string::npos) << "car " << car << ": " << line;
+                listed);
     }
   }
 }
