@@ -243,19 +243,60 @@ TEST(Outcome, RestartRelaunchesTheSameLevel) {
   }
 }
 
-TEST(Outcome, HomeFromThePausePanelShowsTheMainMenu) {
+// Home shows the main menu after the reload; it applies the unlock rule only when the level was
+// completed, never from the pause panel.
+TEST(Outcome, HomeShowsTheMainMenu) {
+  for (bool completed : {false, true}) {
+    SCOPED_TRACE(completed ? "from the complete panel" : "from the pause panel");
+    Game game;
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, 0), "");
+    if (completed) {
+      ASSERT_EQ(game.script(park_in_bay(game, 0) + "press " + kCompletePanel + "/HomeBtn\n"), "");
+    } else {
+      ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/PauseBtn\nframes 1\n"), "");
+      ASSERT_TRUE(game.active(kPausePanel));
+      EXPECT_EQ(game.engine().time().time_scale, 0.f);
+      ASSERT_EQ(game.script("press " + kPausePanel + "/HomeBtn\n"), "");
+    }
+    ASSERT_EQ(game.script("seconds 1.5\nframes 2\n"), "");
+    EXPECT_EQ(game.engine().time().time_scale, 1.f);
+    EXPECT_TRUE(game.active("Canvas/MainPanel"));
+    EXPECT_TRUE(game.dump()["level"].is_null());
+    EXPECT_FALSE(game.prefs().has("CompletePer"));
+    EXPECT_FALSE(game.prefs().has("RestartPer"));
+    EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), completed ? 2 : 1);
+  }
+}
+
+// The time-out panel's restart relaunches the Impossible level through its own flag.
+TEST(Outcome, RestartAfterATimeOutRelaunchesTheImpossibleLevel) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 5, true), "");
+  game.frames(1);
+  countdown(game).CurrentTime = 0.1f;
+  ASSERT_EQ(game.script("seconds 0.5\npress " + kTimeOutPanel + "/RestartBtn\nseconds 1.5\nframes 2\nseconds 0.2\n"), "");
+  EXPECT_TRUE(game.active("Levels/Level5"));
+  EXPECT_TRUE(game.active(kCountdown));
+  EXPECT_FALSE(game.active(kTimeOutPanel));
+  EXPECT_GT(countdown(game).CurrentTime, 70.f) << "a fresh countdown of level 5's 75 s";
+  EXPECT_EQ(game.prefs().get_string("ImpRestartPer"), "no");
+  EXPECT_FALSE(game.prefs().has("RestartPer"));
+  EXPECT_FALSE(game.prefs().has("ImpLevelLocks"));
+}
+
+// A saved mode that is neither Normal nor Impossible leaves the level as it is, paused or not.
+TEST(Outcome, AnUnknownModeMakesTheEndActionsDoNothing) {
   Game game;
   game.boot();
   ASSERT_EQ(launch_and_start(game, 0), "");
-  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/PauseBtn\nframes 1\n"), "");
-  ASSERT_TRUE(game.active(kPausePanel));
-  ASSERT_EQ(game.script("press " + kPausePanel + "/HomeBtn\nseconds 1.5\nframes 2\n"), "");
-  EXPECT_EQ(game.engine().time().time_scale, 1.f);
-  EXPECT_TRUE(game.active("Canvas/MainPanel"));
-  EXPECT_TRUE(game.dump()["level"].is_null());
-  EXPECT_FALSE(game.prefs().has("CompletePer"));
-  EXPECT_FALSE(game.prefs().has("RestartPer"));
-  EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), 1) << "a level left unfinished opens nothing";
+  ASSERT_EQ(game.script("call CanvasManager.Pause\npref-int Mod 7\ncall CanvasManager.NextLevel\n"
+                        "call CanvasManager.Restart\ncall CanvasManager.Home\nframes 5\n"),
+            "");
+  EXPECT_EQ(game.engine().time().time_scale, 0.f);
+  for (int k = 0; k < 2; ++k) EXPECT_FALSE(game.active("Canvas/Transission/Transission" + std::to_string(k)));
+  EXPECT_TRUE(game.active("Levels/Level0"));
 }
 
 // =============================================================================================
