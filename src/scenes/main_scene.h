@@ -19,15 +19,19 @@
 //       LeftLevel, RightLevel       the page arrows (tags "LeftLevel", "RightLevel")
 //       ProgressBar/ValueText       pq_ProgressBar / pq_ProgressBar1
 //     SeasonCarSelectPanel/Season{s}/Ok{car}, CloseBtn      SeasonCarSelectPanel[s]
-//     Hud/CameraOrbitCanvas, GearArrow, StarBox/StarBox0, StarBox1, VantorCanvas
-//     LevelCompletePanel, PausePanel                        placeholders, hidden
+//     Hud/VantorCanvas, CameraOrbitCanvas/PauseBtn, GearArrow, StarBox/StarBox0, StarBox1
+//                                   the dashboard, the overlay, the park arrow and the clocks
+//                                   (main_scene_hud.cpp has the tree)
+//     LevelCompletePanel, LevelFailedPanel, PausePanel      the end-of-level panels, hidden
 //     BackBtn, Transission/Transission{k}
-//   Showroom/Car{n}                 Cars[n] (tag "Player"), with Body, Neon, PlayerCol, PlayerCam
+//   Showroom/Car{n}                 Cars[n] (tag "Player"): RigidBody, Vantor_CarControllerV3, with
+//                                   PlayerCol (its collider), WheelFL..WheelRR, Body, Neon, PlayerCam
 //   Showroom/Views/View{k}          the showroom camera's viewpoints
 //   CanvasCam                       the showroom camera (Camera, Cam)
 //   Camera                          the level camera (tag "Cam"; Camera and CameraController off)
 //   LoseCentre, LoseTransform       the end-of-level view and the centre it circles
-//   Levels/Level{k}                 Levels[k]: Ground, the obstacles, Bay/Placing, BL, BR, FL, FR, Arrow
+//   Levels/Level{k}                 Levels[k]: Ground, the obstacles (GameEnd), Bay (BayCornerFit)/
+//                                   Placing, BL, BR, FL, FR (GetTrigger), Arrow
 //   LevelPositions/LevelPosition{k} LevelPositions[k]: the car's start pose
 //   StartPos/StartPos{k}            the level camera's start point of level k
 //

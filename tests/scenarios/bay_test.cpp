@@ -2,8 +2,12 @@
 // arrows show for each, and the park check on the gear lever.
 #include "level_fixture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/get_trigger.h"
 #include "level/rota.h"
+#include "platform/input/input.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 
@@ -161,6 +165,34 @@ TEST(Bay, LevelStartsInParkWithTheShiftHint) {
   EXPECT_GT(game.engine().find_path(car_path(game))->position().z, z + 1.f);
   ASSERT_EQ(game.script("gear P\nframes 1\n"), "");
   EXPECT_FALSE(game.dump()["level"]["shift_hint"].get<bool>()) << "gone for the rest of the level";
+}
+
+// A player's drive into level 0's bay, straight ahead, on the pedals alone: gas while slower than
+// a speed that still lets the car stop at the bay's middle, brake while faster, and park.
+TEST(Bay, DrivenIntoTheBayOnThePedalsAndParked) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script("gear D\n"), "");
+  const float bay_z = game_content().levels[0].bay.position.z;
+  Object& car = *game.engine().find_path(car_path(game));
+  Input& pedals = game.runtime().input();
+  int frames = 0;
+  for (; frames < 60 * 20; ++frames) {
+    const float left = bay_z - car.position().z;
+    const float speed = car_of(game).forward_speed_kmh() / 3.6f;
+    if (left < 0.05f && std::abs(speed) < 0.05f) break;
+    const float wanted = std::min(4.f, std::sqrt(2.f * 1.5f * std::max(left, 0.f)));
+    pedals.set_axis("Vertical", speed < wanted - 0.2f ? 1.f : speed > wanted + 0.2f ? -1.f : 0.f);
+    game.frames(1);
+  }
+  pedals.set_axis("Vertical", 0.f);
+  ASSERT_LT(frames, 60 * 20) << "the car never came to rest at the bay";
+  game.frames(5);
+  EXPECT_NEAR(car.position().z, bay_z, 0.4f);
+  EXPECT_TRUE(game.dump()["level"]["park_arrow"].get<bool>());
+  ASSERT_EQ(game.script("gear P\nframes 1\n"), "");
+  EXPECT_TRUE(game.active(kCompletePanel));
 }
 
 }  // namespace
