@@ -35,6 +35,7 @@ void build_main_scene(Engine& engine) {
   build_back_button_and_transitions(scene);
   set_cross_promo_template(scene);
   build_sound(scene);
+  build_level_aids(scene);
 
   // The world.
   build_showroom_world(scene);

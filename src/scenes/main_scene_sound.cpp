@@ -1,9 +1,13 @@
-// The game's sound: the car's voice and the sound settings, with a volume slider and a mute button
-// at the foot of the main panel (the pause panel gets its own pair with level play's panels).
+// The game's sound: the car's voice, the level's chimes, ticks, beeps and stings, and the sound
+// settings, with a volume slider and a mute button at the foot of the main panel and of the pause
+// panel.
+#include "level/level_complete.h"
+#include "level/time_manager.h"
 #include "platform/ui/slider.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
 #include "sound/car_sound.h"
+#include "sound/level_sound.h"
 #include "sound/sound_settings.h"
 
 namespace bl {
@@ -24,9 +28,14 @@ void add_sound_controls(MainScene& s, Object& parent, SoundSettings& settings, g
 }  // namespace
 
 void build_sound(MainScene& s) {
+  register_sound_operations();
   Engine& e = s.engine;
   Object& sound = e.create("Sound");
   sound.add<CarSound>();
+  LevelSound& level = sound.add<LevelSound>();
+  level.Complete = s.cm.LevelCompletePanel ? s.cm.LevelCompletePanel->get<LevelComplete>() : nullptr;
+  level.CrashPanel = s.crash_panel;
+  level.Countdown = s.cm.StarBox.size() > 1 ? s.cm.StarBox[1]->get<TimeManager>() : nullptr;
   SoundSettings& settings = sound.add<SoundSettings>();
   if (s.cm.MainPanel) add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f});
   if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -150.f});

@@ -31,7 +31,8 @@ void CarSound::late_update() {
   Audio* audio = audio_of(engine());
   if (!audio) return;
   Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
-  if (!car) {
+  // A paused game (time scale 0) holds its breath: the car falls silent until it resumes.
+  if (!car || engine().time().time_scale <= 0.f) {
     audio->set_loop(Loop::Engine, {});
     audio->set_loop(Loop::Squeal, {});
     car_ = nullptr;

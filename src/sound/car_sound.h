@@ -1,7 +1,7 @@
 // CarSound: the sound of the player's car, read from the car every frame rather than told by it,
 // so the vehicle package knows nothing of sound. The engine's note follows its speed and throttle;
 // a stopped engine is silent, except for the car on show in the showroom, which idles. The
-// starter turns as the engine starts, the tyres squeal as they slide, every impact thuds with a
+// starter turns as the engine starts, a paused game is silent, the tyres squeal as they slide, every impact thuds with a
 // power that follows its speed, and the gear lever clicks at each position.
 #pragma once
 #include "platform/core/component.h"

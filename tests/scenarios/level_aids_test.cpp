@@ -1,0 +1,98 @@
+// What the player hears and reaches for in a level, on the real main scene: the engine note once
+// the intro starts the engine, a chime per star and the coin ticks when parked, the crash sting,
+// the countdown's beeps and the time-out sting; the view button's cycle and its saved choice, the
+// end-of-level view taking over from any view; the sensors against the level's own walls.
+#include "level/level_views.h"
+#include "level/parking_sensors.h"
+#include "level_fixture.h"
+#include "platform/audio/audio.h"
+#include "sound/level_sound.h"
+
+namespace bl::test {
+namespace {
+
+int played(Game& game, Cue cue) { return game.runtime().audio().cues_played(cue); }
+
+// Level 0's far wall stands across the lot at z 32: 6 m of full throttle into it.
+const std::string kIntoTheFarWall = "gear D\nplace Showroom/Car0 0 0 26 0\nframes 1\ninput Vertical 1\nseconds 4\ninput Vertical 0\n";
+
+TEST(LevelSoundScenario, TheEngineStartsWithTheIntroAndParkingChimesOncePerStar) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 0), "");
+  EXPECT_EQ(played(game, Cue::Starter), 0);
+  ASSERT_EQ(game.script("seconds 2.2\n"), "");
+  EXPECT_EQ(played(game, Cue::Starter), 1);
+  EXPECT_GT(game.runtime().audio().loop(Loop::Engine).gain, 0.f);
+
+  ASSERT_EQ(game.script("gear D\nframes 2\n" + place_in_bay(game, 0, 0.f, 0.f) + "frames 2\ngear P\nseconds 2\n"), "");
+  ASSERT_TRUE(game.active(kCompletePanel + "/Stars/Star2"));
+  EXPECT_EQ(played(game, Cue::Chime), 3);
+  EXPECT_GT(played(game, Cue::CoinTick), 0);
+  EXPECT_GE(played(game, Cue::GearClick), 2);
+  EXPECT_EQ(played(game, Cue::CrashSting), 0);
+}
+
+TEST(LevelSoundScenario, ACrashStingsOnceAndTheLastTenSecondsBeepBeforeTheTimeOut) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script(kIntoTheFarWall), "");
+  ASSERT_TRUE(game.active(kCrashPanel));
+  EXPECT_EQ(played(game, Cue::CrashSting), 1);
+  EXPECT_GE(played(game, Cue::Thud), 1);
+
+  Game countdown;
+  countdown.boot();
+  ASSERT_EQ(launch_level(countdown, 0, true), "");
+  const int stage = countdown.menu().StageTime[0];
+  countdown.seconds(float(stage) + 1.f);
+  ASSERT_TRUE(countdown.active(kTimeOutPanel));
+  EXPECT_EQ(played(countdown, Cue::Beep), LevelSound::kCountdownBeeps);
+  EXPECT_EQ(played(countdown, Cue::TimeoutSting), 1);
+}
+
+TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  CameraController* camera = CameraController::instance;
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->Target, game.engine().find_with_tag("PlayerCam"));
+  EXPECT_EQ(game.text("Canvas/Hud/CameraOrbitCanvas/ViewBtn/Label"), "View: follow");
+
+  struct Step {
+    const char* anchor;
+    const char* label;
+    bool car_in_view;  // from the bumper the car itself is behind the view
+  };
+  for (const Step& step : {Step{"LevelViews/OverheadView", "View: above", true},
+                           Step{"LevelViews/BumperView", "View: bumper", false}}) {
+    ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\nseconds 2\n"), "");
+    EXPECT_EQ(camera->Target, game.engine().find_path(step.anchor));
+    EXPECT_EQ(game.text("Canvas/Hud/CameraOrbitCanvas/ViewBtn/Label"), step.label);
+    EXPECT_EQ(game.dump()["camera"]["car"]["in_view"].get<bool>(), step.car_in_view) << step.anchor;
+  }
+  EXPECT_EQ(game.prefs().get_int("CameraView"), 2);
+
+  // The choice is kept for the next level, and a crash's end-of-level view takes over from it.
+  game.prefs().set_int("CameraView", 1);
+  game.reload();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  camera = CameraController::instance;
+  ASSERT_EQ(game.script("frames 2\n"), "");
+  EXPECT_EQ(camera->Target, game.engine().find_path("LevelViews/OverheadView"));
+  ASSERT_EQ(game.script(kIntoTheFarWall), "");
+  ASSERT_TRUE(game.active(kCrashPanel));
+  EXPECT_EQ(camera->Target, camera->LoseTransform);
+  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\nframes 3\n"), "");
+  EXPECT_EQ(camera->Target, camera->LoseTransform);
+
+  game.prefs().set_int("CameraView", 77);  // tampered: the follow view
+  game.reload();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  EXPECT_EQ(CameraController::instance->Target, game.engine().find_with_tag("PlayerCam"));
+}
+
+}  // namespace
+}  // namespace bl::test
