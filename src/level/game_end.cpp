@@ -12,7 +12,7 @@ namespace bl {
 void GameEnd::on_collision_enter(const Collision& collision) {
   if (Analytics* analytics = engine().service<Analytics>())
     analytics->progression(ProgressionStatus::Fail, "LevelFail");
-  log_info("crash: %s hit %s", object().name().c_str(), collision.other ? collision.other->name().c_str() : "?");
+  log_info("crash: %s was hit by %s", object().name().c_str(), collision.other ? collision.other->name().c_str() : "?");
   turn_to_end_of_level_view();
   if (RigidBody* body = object().get<RigidBody>()) body->set_constraints(Constraints::FreezeAll);
   if (LevelFailedPanel) LevelFailedPanel->set_active(true);

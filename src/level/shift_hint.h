@@ -15,8 +15,6 @@ class ShiftHint final : public Component {
   Vantor_UIDashboardButton* lever = nullptr;  // the gear control
   Object* Hint = nullptr;                     // the hint's label
 
-  bool left_park() const { return left_park_; }
-
  protected:
   void update() override;
 

@@ -33,8 +33,6 @@ class TimeManager final : public Component {
   float calculateTime = 0.f;
   Image* StarImage = nullptr;
 
-  bool timed_out() const { return started() && CurrentTime <= 0.f; }
-
  protected:
   void start() override;
   void update() override;
