@@ -33,6 +33,9 @@ class TimeManager final : public Component {
   float calculateTime = 0.f;
   Image* StarImage = nullptr;
 
+  // The time is used up: the fail panel shows from now on.
+  bool timed_out() const { return started() && CurrentTime <= 0.f; }
+
  protected:
   void start() override;
   void update() override;
