@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "app/autopark.h"
 #include "app/camera_dump.h"
 #include "app/level_dump.h"
 #include "app/sound_dump.h"
@@ -32,6 +33,7 @@ void register_game() {
   install_car_crash_hook();
   install_gear_lever_park();
   register_vehicle_operations();
+  register_autopark_script();
   register_vehicle_script();
   install_sound_hooks();
   register_sound_script();
