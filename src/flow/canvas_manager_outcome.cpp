@@ -1,6 +1,7 @@
 #include "flow/canvas_manager.h"
 #include "flow/canvas_manager_tables.h"
 
+#include <cstdint>
 #include <span>
 
 #include "flow/ad_requests.h"
@@ -33,7 +34,8 @@ constexpr ModeKeys kImpossibleKeys{"ImpLevels", "ImpLevelLocks", "ImpCompletePer
 // opens nothing; the count has no upper bound but the int's. True, with the write, when it opens one.
 bool unlock_write(const PrefStore& prefs, const ModeKeys& keys, PrefWrite& out) {
   const int locks = prefs.get_int(keys.locks, 1);
-  if (prefs.get_int(keys.level, 0) != locks - 1) return false;
+  // Wide arithmetic: a count tampered down to the lowest int must not wrap round to the highest.
+  if (std::int64_t(prefs.get_int(keys.level, 0)) != std::int64_t(locks) - 1) return false;
   out = PrefWrite::of_int(keys.locks, saturating_add(locks, 1));
   return true;
 }

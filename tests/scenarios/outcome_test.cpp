@@ -357,5 +357,20 @@ TEST(Outcome, RewardsAndUnlocksStopAtTheIntLimit) {
   EXPECT_TRUE(game.active(kNormalPage));
 }
 
+// A count tampered down to the lowest int opens nothing, even after the highest level index: the
+// rule's "count minus one" once wrapped round to it.
+TEST(Outcome, ALowestTamperedCountOpensNothing) {
+  Game game;
+  game.prefs().set_int("LevelLocks", INT_MIN);
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script(park_in_bay(game, 0)), "");
+  ASSERT_EQ(game.script("pref-int Levels " + std::to_string(INT_MAX) + "\npress " + kCompletePanel +
+                        "/NextBtn\nseconds 0.6\nframes 2\n"),
+            "");
+  EXPECT_EQ(game.prefs().get_int("LevelLocks"), INT_MIN);
+  EXPECT_TRUE(game.active(kNormalPage));
+}
+
 }  // namespace
 }  // namespace bl::test
