@@ -20,6 +20,7 @@ bool parse_whole_number(std::string_view text, T& out) {
 
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
+         "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --help\n"
          "\n"
          "  --headless       run the game with no window, at a fixed frame time\n"
@@ -32,6 +33,9 @@ std::string usage_text() {
          "  --list           boot into the last scene of the build order and print its tree\n"
          "  --frames N       with neither --script nor --list: stop after N frames (default: run\n"
          "                   until the game quits); with --list: boot for at most N frames\n"
+         "  --import-picture FILE\n"
+         "                   make a PNG or JPEG picture the car's decal: it is checked, copied\n"
+         "                   into the data folder and worn from the next start of the garage\n"
          "\n"
          "exit status: 0 done, 1 a script or run failed, 2 a bad command line\n";
 }
@@ -81,6 +85,9 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       out.data_dir = std::filesystem::path(v);
+    } else if (flag == "--import-picture") {
+      if (!value(v)) return false;
+      out.import_picture = std::filesystem::path(v);
     } else if (flag == "--script") {
       if (!value(v)) return false;
       out.script = std::string(v);
@@ -114,6 +121,10 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
     }
   }
   if (out.help) return true;
+  if (out.import_picture && (out.script || out.list || out.frames)) {
+    error = "--import-picture runs on its own (with --data-dir at most)";
+    return false;
+  }
   if (out.list && out.script) {
     error = "--list and --script do not go together (a script can say `list`)";
     return false;

@@ -2,6 +2,7 @@
 
 #include "app/autopark.h"
 #include "app/camera_dump.h"
+#include "app/garage_dump.h"
 #include "app/level_dump.h"
 #include "app/sound_dump.h"
 #include "app/vehicle_dump.h"
@@ -39,6 +40,7 @@ void register_game() {
   register_sound_script();
   register_camera_script();
   register_level_dump();
+  register_garage_dump();
 }
 
 }  // namespace bl

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/picture_command.h"
 
 int main(int argc, char** argv) {
   bl::CommandLine line;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     std::cout << bl::usage_text();
     return bl::kExitOk;
   }
+  if (line.import_picture) return bl::run_import_picture(line);
   if (!line.headless) {
     std::cerr << "bayline: the window runner is not built yet; run with --headless\n\n" << bl::usage_text();
     return bl::kExitUsage;

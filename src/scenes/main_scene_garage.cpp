@@ -24,12 +24,16 @@
 //       OkPanel/YesBtn, NoBtn     Back over a decal panel asks first
 //       CoinsError/CloseBtn       a refused garage purchase
 //
+//   Showroom/PictureBoard         res: the player's picture, shown beside the car
+//
 // A select button lies under its buy button, so it can be tapped only once the buy button has gone,
 // that is once the car owns the item.
 #include <string>
 
 #include "garage/canvas_camera.h"
 #include "garage/flow.h"
+#include "garage/picture_import.h"
+#include "garage/res.h"
 #include "garage/shop_lock_system.h"
 #include "garage/vantor_customizer_example.h"
 #include "platform/render/mesh_renderer.h"
@@ -371,6 +375,21 @@ void dress_showroom_cars(MainScene& s, const Vantor_CustomizerExample& customize
   }
 }
 
+// ---------------------------------------------------------------------------------------------
+// The board beside the car that shows the player's picture (res), with slot 18's scene texture
+// until a picture is loaded.
+void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customizer) {
+  Object* showroom = s.engine.find_path("Showroom");
+  Object& board = s.engine.create("PictureBoard", showroom);
+  board.set_local_position({-3.4f, 1.2f, 1.2f});
+  board.set_local_rotation(quat_from_euler({0.f, 120.f, 0.f}));
+  board.set_local_scale({1.2f, 1.2f, 0.05f});
+  MeshRenderer& surface = board.add<MeshRenderer>();
+  surface.mesh = "picture_board";
+  surface.material.main_texture = customizer.textures[std::size_t(kPictureTextureSlot)];
+  board.add<res>().Name = kPictureFileName;
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -429,6 +448,7 @@ void build_garage(MainScene& s) {
   build_garage_notices(g);
 
   dress_showroom_cars(s, customizer);
+  build_picture_board(s, customizer);
 
   entry.GaragePanel = s.cm.GaragePanel;
   entry.BackBtn = s.cm.BackBtn;
