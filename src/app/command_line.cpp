@@ -21,6 +21,7 @@ bool parse_whole_number(std::string_view text, T& out) {
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
+         "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --help\n"
          "\n"
          "  --headless       run the game with no window, at a fixed frame time\n"
@@ -36,6 +37,9 @@ std::string usage_text() {
          "  --import-picture FILE\n"
          "                   make a PNG or JPEG picture the car's decal: it is checked, copied\n"
          "                   into the data folder and worn from the next start of the garage\n"
+         "  --monkey N       tap random buttons and hold random drive inputs for N events,\n"
+         "                   checking the game's invariants after each; a failure prints the\n"
+         "                   seed and a script that replays it\n"
          "\n"
          "exit status: 0 done, 1 a script or run failed, 2 a bad command line\n";
 }
@@ -107,6 +111,14 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
         return false;
       }
       out.seed = seed;
+    } else if (flag == "--monkey") {
+      if (!value(v)) return false;
+      long long events = 0;
+      if (!parse_whole_number(v, events) || events < 0) {
+        error = "--monkey expects a whole number of events, 0 or more, got '" + std::string(v) + "'";
+        return false;
+      }
+      out.monkey = events;
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       long long frames = 0;
@@ -127,6 +139,10 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
   }
   if (out.list && out.script) {
     error = "--list and --script do not go together (a script can say `list`)";
+    return false;
+  }
+  if (out.monkey && (out.script || out.list || out.frames)) {
+    error = "--monkey goes with neither --script, --list nor --frames (it makes its own events)";
     return false;
   }
   if (out.frames && out.script) {

@@ -2,6 +2,7 @@
 //
 //   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]
 //   bayline --import-picture FILE [--data-dir DIR]
+//   bayline --headless --monkey N [--seed S] [--data-dir DIR]
 //   bayline --help
 //
 // Each flag takes its value as the next word or after '=' (--fps=30). A flag given twice keeps the
@@ -24,6 +25,7 @@ struct CommandLine {
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<long long> frames;    // none: run until the game quits
   std::optional<std::filesystem::path> import_picture;  // the player's picture to bring in
+  std::optional<long long> monkey;    // events of random taps and drive inputs (app/monkey.h)
 };
 
 // False, with `error` set to one line naming the flag and what was wrong, for a bad command line.

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/monkey.h"
 #include "app/runtime.h"
 #include "app/scene_tree.h"
 #include "app/script_runner.h"
@@ -66,6 +67,23 @@ int run_frames(GameRuntime& runtime, std::optional<long long> frames) {
   return kExitOk;
 }
 
+int run_monkey_run(GameRuntime& runtime, long long events, std::ostream& out, std::ostream& err) {
+  const MonkeyResult result = run_monkey(runtime, events, runtime.seed());
+  if (result.ok()) {
+    out << "monkey: " << result.events << " events (" << result.taps << " taps on " << result.buttons_tapped
+        << " different buttons, " << result.lever_moves << " lever moves, " << result.holds << " drive holds, "
+        << result.levels_started << " levels started), no invariant broken (seed " << runtime.seed() << ")\n";
+    return kExitOk;
+  }
+  const std::string script = replay_script(result, runtime.seed(), runtime.fps());
+  const std::filesystem::path file = runtime.data_folder() / "monkey-replay.script";
+  std::ofstream(file) << script;
+  err << "monkey: seed " << runtime.seed() << ": after " << result.events << " events: " << result.broken << "\n"
+      << "monkey: the replay script (also in " << file.string() << "):\n"
+      << script;
+  return kExitFailure;
+}
+
 int run_headless(const CommandLine& line) {
   // Check the script before anything touches the data folder.
   std::ifstream script_file;
@@ -93,6 +111,7 @@ int run_headless(const CommandLine& line) {
     return run_script(runtime, in, std::cout, std::cerr);
   }
   if (line.list) return run_list(runtime, line.frames, std::cout, std::cerr);
+  if (line.monkey) return run_monkey_run(runtime, *line.monkey, std::cout, std::cerr);
   return run_frames(runtime, line.frames);
 }
 

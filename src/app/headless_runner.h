@@ -1,10 +1,11 @@
 // The headless runner: the game's scenes with no window, at a fixed frame time of 1 / fps seconds,
-// from scene 0 of the build order. One of three runs:
+// from scene 0 of the build order. One of four runs:
 //   --script FILE|-  the script drives the game (app/script_runner.h)
 //   --list           boot until the last scene of the build order has loaded and run its first
 //                    frame (at most --frames N frames, by default 60 s of game time), then print
 //                    the scene tree on standard output
-//   neither          run until the game quits, --frames N frames pass, or SIGINT / SIGTERM
+//   --monkey N       N events of random taps and drive inputs (app/monkey.h)
+//   none of these    run until the game quits, --frames N frames pass, or SIGINT / SIGTERM
 // Standard output carries only what a script prints (dump, list) or the --list tree; the log and
 // every error go to standard error.
 #pragma once
@@ -26,5 +27,8 @@ int run_headless(const CommandLine& line);
 int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err);
 int run_list(GameRuntime& runtime, std::optional<long long> max_frames, std::ostream& out, std::ostream& err);
 int run_frames(GameRuntime& runtime, std::optional<long long> frames);
+// --monkey: the monkey's run; a success line on `out`, or the seed, what broke and the replay
+// script on `err` (the script also goes to monkey-replay.script in the data folder).
+int run_monkey_run(GameRuntime& runtime, long long events, std::ostream& out, std::ostream& err);
 
 }  // namespace bl

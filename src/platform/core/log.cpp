@@ -13,6 +13,8 @@ namespace {
 FILE* g_file = nullptr;
 bool g_quiet = false;
 std::string g_last;
+std::string g_last_error;
+long long g_errors = 0;
 std::unordered_set<std::string, StringHash, std::equal_to<>> g_seen;
 
 const char* level_name(LogLevel level) {
@@ -47,8 +49,15 @@ void log_close_file() {
 
 void log_set_quiet(bool quiet) { g_quiet = quiet; }
 
+long long log_error_count() { return g_errors; }
+std::string_view log_last_error() { return g_last_error; }
+
 void log_write(LogLevel level, std::string_view line) {
   g_last.assign(line);
+  if (level == LogLevel::Error) {
+    ++g_errors;
+    g_last_error.assign(line);
+  }
   if (!g_quiet) std::fprintf(stderr, "[%s] %.*s\n", level_name(level), int(line.size()), line.data());
   if (g_file) {
     std::fprintf(g_file, "[%s] %.*s\n", level_name(level), int(line.size()), line.data());

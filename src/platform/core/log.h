@@ -24,4 +24,8 @@ bool log_first_time(std::string_view key);
 // The last line written, for tests that check a message was given.
 std::string_view log_last_line();
 
+// Error lines written in this run, and the last of them: the monkey's "no error in the log".
+long long log_error_count();
+std::string_view log_last_error();
+
 }  // namespace bl

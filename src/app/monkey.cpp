@@ -1,0 +1,223 @@
+#include "app/monkey.h"
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <unordered_set>
+
+#include "app/runtime.h"
+#include "app/script_runner.h"
+#include "flow/canvas_manager.h"
+#include "level/star_calculator.h"
+#include "level/time_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/slider.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "platform/vehicle/vantor_ui_dashboard_button.h"
+
+namespace bl {
+
+namespace {
+
+bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
+
+void showing_buttons(Object& o, std::vector<Button*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (Button* b = o.get<Button>()) out.push_back(b);
+  for (Object* child : o.children()) showing_buttons(*child, out);
+}
+
+// The buttons a finger can reach now: a tap at the centre lands on them.
+void reachable_buttons(const Engine& engine, std::vector<Button*>& out) {
+  out.clear();
+  std::vector<Button*> all;
+  for (Object* root : engine.roots())
+    if (root->active_in_hierarchy() && root->get<Canvas>()) showing_buttons(*root, all);
+  const float w = float(engine.app().screen_width()), h = float(engine.app().screen_height());
+  for (Button* b : all) {
+    if (!b->active_and_enabled() || !b->interactable) continue;
+    // Quitting would end the run in the middle; every other button is fair game.
+    if (b->object().name() == "ExitBtn") continue;
+    const auto rect = screen_rect(b->object());
+    if (!rect) continue;
+    const glm::vec2 at = rect->centre();
+    if (at.x < 0.f || at.y < 0.f || at.x > w || at.y > h) continue;
+    if (resolve_tap(engine, at).button == b) out.push_back(b);
+  }
+}
+
+bool under(const Object& o, const Object& panel) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &panel) return true;
+  return false;
+}
+
+const Vantor_UIDashboardButton* showing_lever(const Engine& engine) {
+  for (const Vantor_UIDashboardButton* b : Vantor_UIDashboardButton::enabled_controls())
+    if (&b->engine() == &engine && b->_buttonType == ControlKind::Gear && b->gear_slider() &&
+        b->gear_slider()->active_and_enabled())
+      return b;
+  return nullptr;
+}
+
+class Monkey {
+ public:
+  Monkey(GameRuntime& runtime, std::uint64_t seed)
+      : runtime_(runtime), random_(seed), out_(), err_(), runner_(runtime, out_, err_), errors_at_start_(log_error_count()) {}
+
+  MonkeyResult run(long long events) {
+    MonkeyResult result;
+    was_in_level_ = false;
+    for (long long k = 0; k < events; ++k) {
+      std::string line = pick_event();
+      count(line, result);
+      if (!run_line(line, result)) return result;
+      const int frames = std::uniform_int_distribution<int>(1, 12)(random_);
+      if (!run_line("frames " + std::to_string(frames), result)) return result;
+      ++result.events;
+      const bool in_level = level_showing();
+      if (in_level && !was_in_level_) ++result.levels_started;
+      was_in_level_ = in_level;
+      if (runtime_.quit_requested()) {
+        result.broken = "the game quit";
+        return result;
+      }
+      std::string broken = check();
+      if (!broken.empty()) {
+        result.broken = std::move(broken);
+        return result;
+      }
+    }
+    return result;
+  }
+
+ private:
+  void count(const std::string& line, MonkeyResult& result) {
+    if (line.starts_with("press ")) {
+      ++result.taps;
+      if (tapped_.insert(line).second) ++result.buttons_tapped;
+    } else if (line.starts_with("gear ")) {
+      ++result.lever_moves;
+    } else {
+      ++result.holds;
+    }
+  }
+
+  bool level_showing() const {
+    const CanvasManager* menu = CanvasManager::instance;
+    if (!menu || &menu->engine() != &runtime_.engine()) return false;
+    for (const Object* level : menu->Levels)
+      if (showing(level)) return true;
+    return false;
+  }
+
+  bool run_line(const std::string& line, MonkeyResult& result) {
+    result.lines.push_back(line);
+    if (runner_.run_line(line, int(result.lines.size()))) return true;
+    result.broken = "a script line failed: " + runner_.error();
+    return false;
+  }
+
+  std::string pick_event() {
+    Engine& engine = runtime_.engine();
+    const int kind = std::uniform_int_distribution<int>(0, 9)(random_);
+    if (kind <= 5) {
+      reachable_buttons(engine, buttons_);
+      if (!buttons_.empty()) {
+        Button* b = buttons_[std::uniform_int_distribution<std::size_t>(0, buttons_.size() - 1)(random_)];
+        return "press " + b->object().path();
+      }
+    }
+    if (kind <= 7 && showing_lever(engine)) {
+      static const char* kPositions[] = {"P", "D", "R"};
+      return std::string("gear ") + kPositions[std::uniform_int_distribution<int>(0, 2)(random_)];
+    }
+    static const char* kValues[] = {"-1", "-0.5", "0", "0.5", "1"};
+    const char* value = kValues[std::uniform_int_distribution<int>(0, 4)(random_)];
+    return std::string("input ") + (kind % 2 ? "Vertical " : "Horizontal ") + value;
+  }
+
+  // The first invariant that does not hold, or empty.
+  std::string check() {
+    Engine& engine = runtime_.engine();
+    if (const int coins = runtime_.prefs().get_int("Coins", 0); coins < 0)
+      return "\"Coins\" is negative: " + std::to_string(coins);
+    if (log_error_count() != errors_at_start_) return "an error was logged: " + std::string(log_last_error());
+
+    const CanvasManager* menu = CanvasManager::instance;
+    if (menu && &menu->engine() == &engine) {
+      if (showing(menu->GaragePanel)) {
+        int cars = 0;
+        for (const Object* car : menu->Cars) cars += showing(car);
+        if (cars != 1) return "the showroom shows " + std::to_string(cars) + " cars";
+      }
+      int clocks = 0;
+      if (!menu->StarBox.empty() && showing(menu->StarBox[0]))
+        if (const StarCalculator* c = menu->StarBox[0]->get<StarCalculator>(); c && c->enabled()) ++clocks;
+      if (menu->StarBox.size() > 1 && showing(menu->StarBox[1]))
+        if (const TimeManager* t = menu->StarBox[1]->get<TimeManager>(); t && t->enabled()) ++clocks;
+      if (clocks > 1) return std::to_string(clocks) + " level clocks run";
+
+      reachable_buttons(engine, buttons_);
+      std::vector<const Object*> panels{menu->PausePanel, menu->LevelCompletePanel, menu->CoinsError};
+      for (const Object* p : menu->SeasonCarSelectPanel) panels.push_back(p);
+      if (menu->StarBox.size() > 1 && menu->StarBox[1])
+        if (const TimeManager* t = menu->StarBox[1]->get<TimeManager>()) panels.push_back(t->FailPanel);
+      if (const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player(); car && &car->engine() == &engine)
+        panels.push_back(car->LevelFailedPanel);
+      for (const Object* panel : panels) {
+        if (!showing(panel)) continue;
+        bool closable = false;
+        for (const Button* b : buttons_) closable = closable || under(b->object(), *panel);
+        // A panel under a transition (a reload on its way) is not stuck: the reload closes it.
+        if (!closable && !transition_showing(*menu)) return "'" + panel->path() + "' is open and no tap reaches a button on it";
+      }
+    } else {
+      reachable_buttons(engine, buttons_);
+    }
+    const float now = float(engine.time().unscaled_time);
+    if (!buttons_.empty()) last_tappable_ = now;
+    if (now - last_tappable_ > kStuckSeconds)
+      return "nothing on screen has taken a tap for " + std::to_string(int(now - last_tappable_)) + " s";
+    return {};
+  }
+
+  static bool transition_showing(const CanvasManager& menu) {
+    for (const Object* t : menu.Transission)
+      if (showing(t)) return true;
+    return false;
+  }
+
+  GameRuntime& runtime_;
+  std::mt19937_64 random_;
+  std::ostringstream out_, err_;
+  ScriptRunner runner_;
+  std::vector<Button*> buttons_;
+  std::unordered_set<std::string> tapped_;
+  bool was_in_level_ = false;
+  long long errors_at_start_;
+  float last_tappable_ = 0.f;
+};
+
+}  // namespace
+
+MonkeyResult run_monkey(GameRuntime& runtime, long long events, std::uint64_t seed) {
+  Monkey monkey(runtime, seed);
+  return monkey.run(events);
+}
+
+std::string replay_script(const MonkeyResult& result, std::uint64_t seed, int fps) {
+  std::ostringstream s;
+  s << "# monkey replay: bayline --headless --seed " << seed << " --fps " << fps
+    << " --data-dir <an empty folder> --script <this file>\n";
+  s << "# " << result.events << " events, then: " << result.broken << "\n";
+  for (const std::string& line : result.lines) s << line << '\n';
+  return s.str();
+}
+
+}  // namespace bl

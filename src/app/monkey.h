@@ -1,0 +1,48 @@
+// The monkey: random taps and drive inputs through the game, as a restless player would make
+// them, with the game's invariants checked after every event.
+//
+// An event is one of: a tap on a button that a finger could reach at that moment (showing,
+// enabled, interactable, on screen and not covered by anything that takes the tap; all but the
+// main menu's exit, which would end the run), a move of the
+// dashboard's gear lever while it shows, or a new hold of the pedal or steering axis; each is
+// followed by a few frames. Every event is a script line (press, gear, input, frames), run through
+// the script runner, so the lines run so far replay the run exactly with the same --seed.
+//
+// Invariants, after every event:
+//   "Coins" is never negative;
+//   while the showroom shows (the garage panel is open), exactly one showroom car shows;
+//   at most one level clock runs;
+//   no panel is left open that nothing can close: every open panel of the menus and of a level
+//   (pause, crash, time-out, level complete, not enough coins, a season's car choice) has a
+//   button that a tap reaches, and something on screen takes a tap within kStuckSeconds;
+//   no error line in the log.
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace bl {
+
+class GameRuntime;
+
+struct MonkeyResult {
+  long long events = 0;          // events run
+  std::string broken;            // the invariant that broke, empty when none did
+  std::vector<std::string> lines;  // the script lines run, for the replay
+  long long taps = 0, lever_moves = 0, holds = 0;
+  int buttons_tapped = 0;          // different buttons
+  int levels_started = 0;          // times a level's content came up
+  bool ok() const { return broken.empty(); }
+};
+
+inline constexpr float kStuckSeconds = 8.f;
+
+// Runs `events` events on a started runtime, picking them from a generator seeded with `seed`.
+// Stops at the first broken invariant (or a script line that fails).
+MonkeyResult run_monkey(GameRuntime& runtime, long long events, std::uint64_t seed);
+
+// The replay script of a result: a header with the command line, then its lines.
+std::string replay_script(const MonkeyResult& result, std::uint64_t seed, int fps);
+
+}  // namespace bl
