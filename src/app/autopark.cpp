@@ -40,60 +40,75 @@ float clock_seconds(const CanvasManager& menu, bool impossible) {
 
 }  // namespace
 
-AutoparkOutcome autopark(GameRuntime& runtime) {
-  AutoparkOutcome out;
+struct AutoparkSession::Driving {
+  Driving(Engine& engine, autodrive::ParkingProblem problem)
+      : seat(engine, [&engine] { return autodrive::bay_holds_player_car(engine); }), driver(seat, std::move(problem)) {}
+  autodrive::PlayerSeat seat;
+  autodrive::AutoDriver driver;
+};
+
+AutoparkSession::AutoparkSession(GameRuntime& runtime) : runtime_(&runtime) {
   Engine& engine = runtime.engine();
   autodrive::ParkingProblem problem;
-  if (!autodrive::problem_for_running_level(engine, problem, out.why)) return out;
-  out.level = autodrive::running_level(engine);
-  out.impossible = runtime.prefs().get_int("Mod", 0) == 1;
-  out.stage_time = game_content().levels[std::size_t(out.level)].stage_time;
-
-  autodrive::PlayerSeat seat(engine, [&engine] { return autodrive::bay_holds_player_car(engine); });
-  autodrive::AutoDriver driver(seat, std::move(problem));
-  const long long limit = (long long)((2.f * float(out.stage_time) + 10.f) / runtime.frame_time());
-  out.end = AutoparkOutcome::End::TooLong;
-  out.why = "the level did not end in time";
-  for (long long frame = 0; frame < limit && !runtime.quit_requested(); ++frame) {
-    driver.step(runtime.frame_time());
-    runtime.step();
-    const CanvasManager* menu = CanvasManager::instance;
-    if (!menu || &menu->engine() != &engine) {
-      out.end = AutoparkOutcome::End::GaveUp;
-      out.why = "the level was left";
-      break;
-    }
-    const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
-    const LevelComplete* done = menu->LevelCompletePanel ? menu->LevelCompletePanel->get<LevelComplete>() : nullptr;
-    if (car && showing(car->LevelFailedPanel)) {
-      out.end = AutoparkOutcome::End::Crashed;
-      out.why.clear();
-      break;
-    }
-    if (const TimeManager* t = countdown(*menu); out.impossible && t && t->timed_out()) {
-      out.end = AutoparkOutcome::End::TimedOut;
-      out.why.clear();
-      break;
-    }
-    if (showing(menu->LevelCompletePanel) && done && done->rated_stars() > 0) {
-      out.end = AutoparkOutcome::End::Parked;
-      out.why.clear();
-      out.stars = done->rated_stars();
-      out.clock = clock_seconds(*menu, out.impossible);
-      break;
-    }
-    if (driver.finished() && !driver.report().parked) {
-      out.end = AutoparkOutcome::End::GaveUp;
-      out.why = driver.report().why;
-      break;
-    }
+  if (!autodrive::problem_for_running_level(engine, problem, outcome_.why)) {
+    ended_ = true;
+    return;
   }
-  seat.release();
-  const autodrive::AutoDriveReport& r = driver.report();
-  out.driven = r.driven;
-  out.gear_changes = r.lever_moves;
-  out.plans = r.plans;
-  return out;
+  outcome_.level = autodrive::running_level(engine);
+  outcome_.impossible = runtime.prefs().get_int("Mod", 0) == 1;
+  outcome_.stage_time = game_content().levels[std::size_t(outcome_.level)].stage_time;
+  driving_ = std::make_unique<Driving>(engine, std::move(problem));
+  frames_left_ = (long long)((2.f * float(outcome_.stage_time) + 10.f) / runtime.frame_time());
+}
+
+AutoparkSession::~AutoparkSession() {
+  if (driving_) driving_->seat.release();
+}
+
+void AutoparkSession::finish(AutoparkOutcome::End end, std::string why) {
+  outcome_.end = end;
+  outcome_.why = std::move(why);
+  const autodrive::AutoDriveReport& r = driving_->driver.report();
+  outcome_.driven = r.driven;
+  outcome_.gear_changes = r.lever_moves;
+  outcome_.plans = r.plans;
+  driving_->seat.release();
+  ended_ = true;
+}
+
+void AutoparkSession::before_frame() {
+  if (!ended_) driving_->driver.step(runtime_->frame_time());
+}
+
+void AutoparkSession::after_frame() {
+  if (ended_) return;
+  Engine& engine = runtime_->engine();
+  const CanvasManager* menu = CanvasManager::instance;
+  if (!menu || &menu->engine() != &engine) return finish(AutoparkOutcome::End::GaveUp, "the level was left");
+  const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
+  if (car && showing(car->LevelFailedPanel)) return finish(AutoparkOutcome::End::Crashed);
+  if (const TimeManager* t = countdown(*menu); outcome_.impossible && t && t->timed_out())
+    return finish(AutoparkOutcome::End::TimedOut);
+  const LevelComplete* done = menu->LevelCompletePanel ? menu->LevelCompletePanel->get<LevelComplete>() : nullptr;
+  if (showing(menu->LevelCompletePanel) && done && done->rated_stars() > 0) {
+    outcome_.stars = done->rated_stars();
+    outcome_.clock = clock_seconds(*menu, outcome_.impossible);
+    return finish(AutoparkOutcome::End::Parked);
+  }
+  const autodrive::AutoDriveReport& r = driving_->driver.report();
+  if (driving_->driver.finished() && !r.parked) return finish(AutoparkOutcome::End::GaveUp, r.why);
+  if (--frames_left_ <= 0 || runtime_->quit_requested())
+    return finish(AutoparkOutcome::End::TooLong, "the level did not end in time");
+}
+
+AutoparkOutcome autopark(GameRuntime& runtime) {
+  AutoparkSession session(runtime);
+  while (!session.ended()) {
+    session.before_frame();
+    runtime.step();
+    session.after_frame();
+  }
+  return session.outcome();
 }
 
 std::string describe(const AutoparkOutcome& o) {

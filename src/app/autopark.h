@@ -6,6 +6,7 @@
 // end of the level camera's 2 s intro) and the countdown's time used in Impossible mode (it runs
 // from the level's first frame).
 #pragma once
+#include <memory>
 #include <string>
 
 namespace bl {
@@ -31,6 +32,28 @@ struct AutoparkOutcome {
 // ten seconds of game time have passed. Leaves the level-complete (or fail) panel showing and the
 // pedal and steering let go.
 AutoparkOutcome autopark(GameRuntime& runtime);
+
+// The same, a frame at a time, for a runner that steps the frames itself (the autopilot):
+//   AutoparkSession s(runtime);   // the level must be running
+//   while (!s.ended()) { s.before_frame(); runtime.step(); s.after_frame(); }
+class AutoparkSession {
+ public:
+  explicit AutoparkSession(GameRuntime& runtime);
+  ~AutoparkSession();
+  void before_frame();
+  void after_frame();
+  bool ended() const { return ended_; }
+  const AutoparkOutcome& outcome() const { return outcome_; }
+
+ private:
+  void finish(AutoparkOutcome::End end, std::string why = {});
+  struct Driving;
+  GameRuntime* runtime_;
+  AutoparkOutcome outcome_;
+  std::unique_ptr<Driving> driving_;
+  long long frames_left_ = 0;
+  bool ended_ = false;
+};
 
 // One line: "parked level 4 (Normal) in 12.3 s: 3 stars, 25.1 m driven, 4 gear changes".
 std::string describe(const AutoparkOutcome& outcome);

@@ -22,6 +22,7 @@ std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
+         "       bayline --headless --autopilot [--data-dir DIR]\n"
          "       bayline --help\n"
          "\n"
          "  --headless       run the game with no window, at a fixed frame time\n"
@@ -37,6 +38,8 @@ std::string usage_text() {
          "  --import-picture FILE\n"
          "                   make a PNG or JPEG picture the car's decal: it is checked, copied\n"
          "                   into the data folder and worn from the next start of the garage\n"
+         "  --autopilot      the game plays every open level in turn, parked by its automatic\n"
+         "                   driver, and prints how each went\n"
          "  --monkey N       tap random buttons and hold random drive inputs for N events,\n"
          "                   checking the game's invariants after each; a failure prints the\n"
          "                   seed and a script that replays it\n"
@@ -111,6 +114,9 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
         return false;
       }
       out.seed = seed;
+    } else if (flag == "--autopilot") {
+      if (!no_value()) return false;
+      out.autopilot = true;
     } else if (flag == "--monkey") {
       if (!value(v)) return false;
       long long events = 0;
@@ -139,6 +145,10 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
   }
   if (out.list && out.script) {
     error = "--list and --script do not go together (a script can say `list`)";
+    return false;
+  }
+  if (out.autopilot && (out.script || out.list || out.frames || out.monkey)) {
+    error = "--autopilot goes with neither --script, --list, --frames nor --monkey";
     return false;
   }
   if (out.monkey && (out.script || out.list || out.frames)) {

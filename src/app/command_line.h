@@ -3,6 +3,7 @@
 //   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]
 //   bayline --import-picture FILE [--data-dir DIR]
 //   bayline --headless --monkey N [--seed S] [--data-dir DIR]
+//   bayline --headless --autopilot [--data-dir DIR]
 //   bayline --help
 //
 // Each flag takes its value as the next word or after '=' (--fps=30). A flag given twice keeps the
@@ -25,6 +26,7 @@ struct CommandLine {
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<long long> frames;    // none: run until the game quits
   std::optional<std::filesystem::path> import_picture;  // the player's picture to bring in
+  bool autopilot = false;             // the game plays every open level as a demo (app/autopilot.h)
   std::optional<long long> monkey;    // events of random taps and drive inputs (app/monkey.h)
 };
 

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autopilot.h"
 #include "app/monkey.h"
 #include "app/runtime.h"
 #include "app/scene_tree.h"
@@ -111,6 +112,7 @@ int run_headless(const CommandLine& line) {
     return run_script(runtime, in, std::cout, std::cerr);
   }
   if (line.list) return run_list(runtime, line.frames, std::cout, std::cerr);
+  if (line.autopilot) return run_autopilot(runtime, std::cout, std::cerr);
   if (line.monkey) return run_monkey_run(runtime, *line.monkey, std::cout, std::cerr);
   return run_frames(runtime, line.frames);
 }

@@ -1,9 +1,10 @@
 // The headless runner: the game's scenes with no window, at a fixed frame time of 1 / fps seconds,
-// from scene 0 of the build order. One of four runs:
+// from scene 0 of the build order. One of five runs:
 //   --script FILE|-  the script drives the game (app/script_runner.h)
 //   --list           boot until the last scene of the build order has loaded and run its first
 //                    frame (at most --frames N frames, by default 60 s of game time), then print
 //                    the scene tree on standard output
+//   --autopilot      every open level played by the automatic driver (app/autopilot.h)
 //   --monkey N       N events of random taps and drive inputs (app/monkey.h)
 //   none of these    run until the game quits, --frames N frames pass, or SIGINT / SIGTERM
 // Standard output carries only what a script prints (dump, list) or the --list tree; the log and

@@ -1,0 +1,28 @@
+// --autopilot on a fresh game: from the main menu it plays every level that opens as it goes, in
+// both modes, with the player's own car (the first season's levels for the starting car), parks
+// each through the game's own completion, and goes home between them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/autopilot.h"
+#include "scenarios/game_fixture.h"
+
+namespace bl::test {
+namespace {
+
+TEST(Autopilot, PlaysEveryLevelItsCarMayDriveInBothModes) {
+  Game game;
+  std::ostringstream out, err;
+  EXPECT_EQ(run_autopilot(game.runtime(), out, err), 0) << err.str() << out.str();
+  EXPECT_NE(out.str().find("autopilot: parked level 1 (Normal)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("autopilot: parked level 10 (Impossible)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("autopilot: 20 of 20 levels parked"), std::string::npos) << out.str();
+  // Parking each level opened the next; the second season waits for a car it admits.
+  EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), 11);
+  EXPECT_EQ(game.prefs().get_int("ImpLevelLocks", 1), 11);
+  EXPECT_EQ(game.engine().active_scene_name(), "Main");
+}
+
+}  // namespace
+}  // namespace bl::test
