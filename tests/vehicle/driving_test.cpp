@@ -140,6 +140,48 @@ INSTANTIATE_TEST_SUITE_P(
                       TurnAround{"brake pressed afresh at a standstill", 0, 0.f, true},
                       TurnAround{"gas pressed afresh after reversing to a stop", -1, 5.f, true}));
 
+// Full pedal at any lock, as the keyboard gives it, never slides the car round at parking speed:
+// the rear axle does not slide sideways and the car keeps going the way its gear drives.
+struct FullInput {
+  const char* what;
+  float wheel_radius;
+  float mass;
+  float vertical;
+  float lock;
+  friend void PrintTo(const FullInput& c, std::ostream* os) { *os << c.what; }
+};
+
+class FullInputTest : public VehicleTest, public ::testing::WithParamInterface<FullInput> {};
+
+TEST_P(FullInputTest, NeverSpinsTheCarBelow20Kmh) {
+  const FullInput& c = GetParam();
+  VehicleBuild def;
+  def.wheel_radius = c.wheel_radius;
+  def.mass = c.mass;
+  Vantor_CarControllerV3& car = make_car(def);
+  Object& o = car.object();
+  car.start_engine();
+  seconds(1.f);
+  input.set_axis("Vertical", c.vertical);
+  input.set_axis("Horizontal", c.lock);
+  float worst_slide = 0.f;
+  for (int k = 0; k < 8 * 60 && car.speed_kmh() < 20.f; ++k) {
+    frame();
+    const Vec3 rear_axle = o.position() + o.rotation() * Vec3(0.f, 0.f, car.wheel(kRearLeft).anchor.z);
+    worst_slide = std::max(worst_slide, std::abs(glm::dot(car.rigid_body()->point_velocity(rear_axle), o.right())));
+  }
+  EXPECT_LT(worst_slide, 0.3f) << c.what;
+  EXPECT_GT(car.forward_speed_kmh() * c.vertical, 5.f) << c.what;  // still going the gear's way
+  EXPECT_EQ(car.gear(), c.vertical < 0.f ? -1 : 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, FullInputTest,
+    ::testing::Values(FullInput{"small wheels, full reverse, full lock", 0.29f, 1000.f, -1.f, 1.f},
+                      FullInput{"small wheels, full reverse, half lock", 0.29f, 1000.f, -1.f, -0.5f},
+                      FullInput{"small wheels, full gas, full lock", 0.29f, 1000.f, 1.f, -1.f},
+                      FullInput{"heavy car, full reverse, full lock", 0.36f, 2000.f, -1.f, 1.f}));
+
 struct Stop {
   const char* what;
   bool handbrake;

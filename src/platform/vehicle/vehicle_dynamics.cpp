@@ -19,6 +19,11 @@ constexpr float kBumpStopFactor = 8.f;
 constexpr float kMaxLoadInWeights = 2.f;
 // The speed limiter fades the drive out over the last 0.8 m/s (about 3 km/h) before the limit.
 constexpr float kLimiterBand = 0.8f;
+// Traction control: the drive takes at most this share of a tyre's grip, which leaves
+// sqrt(1 - 0.6^2) = 80 % of it for cornering. A drive that could take it all leaves a steered
+// driven axle nothing to turn with, and full reverse at full lock, the keyboard's only way to
+// reverse out of a bay, spins the car round.
+constexpr float kDriveGripShare = 0.6f;
 // Above this speed the handbrake lets the rear tyres slide.
 constexpr float kHandbrakeSlideSpeed = 2.f;
 
@@ -193,7 +198,8 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
     float grip = s.grip;
     if (rear && in.handbrake && std::abs(speed) > kHandbrakeSlideSpeed) grip *= s.handbrake_rear_grip;
     t.grip = grip * w.load * dt;
-    t.drive = driven(i) ? std::clamp(drive_total / float(driven_count) * dt, -t.grip, t.grip) : 0.f;
+    const float traction = kDriveGripShare * t.grip;
+    t.drive = driven(i) ? std::clamp(drive_total / float(driven_count) * dt, -traction, traction) : 0.f;
     float stop = std::max(in.brake, overspeed_brake) * s.brake_force + s.rolling_resistance * w.load;
     if (rear && in.handbrake) stop += s.handbrake_force;
     if (driven(i) && engine_braking) stop += s.engine_braking_force / float(driven_count);
