@@ -76,8 +76,43 @@ TEST_F(HooksTest, KeysOnlyInKeyboardControlAxesAlways) {
   frame();
   EXPECT_FLOAT_EQ(car.throttle_input(), 0.5f);
   car.keyboard_control = true;
+  frame();  // the key eases in, on top of the axis...
+  EXPECT_GT(car.throttle_input(), 0.5f);
+  EXPECT_LT(car.throttle_input(), 0.6f);
+  seconds(0.2f);
+  EXPECT_EQ(car.throttle_input(), 1.f);  // ...and they add up, within full throttle
+}
+
+// Keys are all or nothing; the car takes them as a foot and hands would: a third of a second to
+// full gas or full lock, a tap of the gas key a nudge.
+TEST_F(HooksTest, KeysEaseInAndATapIsANudge) {
+  Vantor_CarControllerV3& car = make_car();
+  car.start_engine();
+  seconds(1.f);
+  input.set_key(Key::W, true);
+  input.set_key(Key::D, true);
   frame();
-  EXPECT_EQ(car.throttle_input(), 1.f);  // key and axis add up, within full throttle
+  EXPECT_GT(car.throttle_input(), 0.f);
+  EXPECT_LT(car.throttle_input(), 0.1f);
+  EXPECT_LT(car.steer_input(), 0.1f);
+  seconds(0.5f);
+  EXPECT_EQ(car.throttle_input(), 1.f);
+  EXPECT_EQ(car.steer_input(), 1.f);
+  input.set_key(Key::W, false);
+  input.set_key(Key::D, false);
+  seconds(0.3f);
+  EXPECT_EQ(car.throttle_input(), 0.f);
+  EXPECT_EQ(car.steer_input(), 0.f);
+
+  seconds(3.f);
+  const Vec3 p0 = car.object().position();
+  input.set_key(Key::W, true);  // a 0.3 s tap
+  seconds(0.3f);
+  input.set_key(Key::W, false);
+  seconds(3.f);
+  const float moved = glm::length(car.object().position() - p0);
+  EXPECT_GT(moved, 0.03f);
+  EXPECT_LT(moved, 0.2f);
 }
 
 TEST_F(HooksTest, CollisionHookSeesTheHitFirstAndCanFreezeTheCar) {

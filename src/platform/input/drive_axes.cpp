@@ -1,6 +1,7 @@
 #include "platform/input/drive_axes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/input.h"
 
@@ -29,6 +30,18 @@ float drive_vertical(const Input& in) {
   const float sum = in.axis("Vertical") + keys(in, Key::Up, Key::W, Key::Down, Key::S) +
                     in.pad_axis(A::RightTrigger) - in.pad_axis(A::LeftTrigger);
   return std::clamp(sum, -1.f, 1.f);
+}
+
+float keyboard_horizontal(const Input& in) { return keys(in, Key::Right, Key::D, Key::Left, Key::A); }
+float keyboard_vertical(const Input& in) { return keys(in, Key::Up, Key::W, Key::Down, Key::S); }
+
+float KeyRamp::step(float target, float dt, float rise, float fall) {
+  if (!(dt > 0.f)) return value;
+  const bool outward = target * value >= 0.f && std::abs(target) > std::abs(value);
+  const float seconds = outward ? rise : fall;
+  const float step = seconds > 0.f ? dt / seconds : 2.f;
+  value = value < target ? std::min(target, value + step) : std::max(target, value - step);
+  return value;
 }
 
 bool start_engine_went_down(const Input& in) {

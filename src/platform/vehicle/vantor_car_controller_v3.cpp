@@ -32,9 +32,12 @@ constexpr float kDefaultHalfBase = 1.3f;
 bool is_right(int wheel) { return wheel == kFrontRight || wheel == kRearRight; }
 bool is_front(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
 
-float keys(const Input& in, Key plus_a, Key plus_b, Key minus_a, Key minus_b) {
-  return float(in.key_held(plus_a) || in.key_held(plus_b)) - float(in.key_held(minus_a) || in.key_held(minus_b));
-}
+// Keys ease in as a foot and hands would (seconds from rest to full, and back to rest): a tap
+// of the gas key is a nudge, not a jump to full throttle.
+constexpr float kKeyPedalRise = 0.35f;
+constexpr float kKeyPedalFall = 0.12f;
+constexpr float kKeySteerRise = 0.3f;
+constexpr float kKeySteerFall = 0.15f;
 
 float approach(float value, float target, float step) {
   return value < target ? std::min(target, value + step) : std::max(target, value - step);
@@ -154,6 +157,7 @@ void Vantor_CarControllerV3::read_controls(float dt) {
   float vertical = 0.f;
   float horizontal = 0.f;
   bool hand = false;
+  if (active_player() != this) gas_keys_ = steer_keys_ = KeyRamp{};
   if (active_player() == this) {
     using P = Input::PadButton;
     using A = Input::PadAxis;
@@ -163,9 +167,11 @@ void Vantor_CarControllerV3::read_controls(float dt) {
                  float(in.pad_held(P::DpadLeft));
     hand = in.pad_held(P::South);
     if (keyboard_control) {
-      vertical += keys(in, Key::Up, Key::W, Key::Down, Key::S);
-      horizontal += keys(in, Key::Right, Key::D, Key::Left, Key::A);
+      vertical += gas_keys_.step(keyboard_vertical(in), dt, kKeyPedalRise, kKeyPedalFall);
+      horizontal += steer_keys_.step(keyboard_horizontal(in), dt, kKeySteerRise, kKeySteerFall);
       hand = hand || in.key_held(Key::Space);
+    } else {
+      gas_keys_ = steer_keys_ = KeyRamp{};
     }
     for (const Vantor_UIDashboardButton* b : Vantor_UIDashboardButton::enabled_controls()) {
       if (&b->engine() != &engine() || !b->held()) continue;

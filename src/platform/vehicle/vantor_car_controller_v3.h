@@ -20,7 +20,8 @@
 //      goes down (start_engine_key_went_down) in keyboard control;
 //   2. the controls are read (only by the active player car; every other car gets none):
 //      the axes and the gamepad always, the keys (arrows or WASD, space for the handbrake) when
-//      keyboard_control is on, and the dashboard's held controls;
+//      keyboard_control is on, and the dashboard's held controls. The keys ease in: full gas
+//      or full lock takes about a third of a second to build up, as a foot or hands would;
 //   3. automatic gear changes, then gas and brake from the pedal directions, steering eased
 //      toward its target, the readings the dashboard and scripts show;
 //   4. the wheel models are placed: suspension, steering, spin and camber.
@@ -52,6 +53,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/input/drive_axes.h"
 #include "platform/prefs/pref_key.h"
 #include "platform/vehicle/rim_model.h"
 #include "platform/vehicle/vehicle_dynamics.h"
@@ -165,6 +167,8 @@ class Vantor_CarControllerV3 final : public Component {
   PrefKey key_;
   mutable std::string id_cache_;
   int gear_ = 0;
+  KeyRamp gas_keys_;    // the keyboard's pedal and steering, eased in
+  KeyRamp steer_keys_;
   float shift_wait_ = 0.f;       // seconds at a standstill with the pedal against the gear
   bool braked_to_stop_ = false;  // that pedal was already held while the car moved
   int fitted_rim_ = -1;
