@@ -24,6 +24,10 @@ constexpr float kLimiterBand = 0.8f;
 // driven axle nothing to turn with, and full reverse at full lock, the keyboard's only way to
 // reverse out of a bay, spins the car round.
 constexpr float kDriveGripShare = 0.6f;
+// Coasting below hold_speed the wheels slow the car at this rate (m/s^2, a quarter of g) and
+// hold it once it is slower than kHoldEngageSpeed (m/s).
+constexpr float kSettleDeceleration = 2.5f;
+constexpr float kHoldEngageSpeed = 0.05f;
 // Above this speed the handbrake lets the rear tyres slide.
 constexpr float kHandbrakeSlideSpeed = 2.f;
 
@@ -159,7 +163,11 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
                             limiter * float(in.direction);
   // Rolling downhill past the limit: the brakes take over where the engine stops pushing.
   const float overspeed_brake = std::clamp((along - limit) * 0.5f, 0.f, 1.f);
-  const bool hold = in.park || (in.throttle < 0.02f && std::abs(speed) < s.hold_speed);
+  // Off the gas below hold_speed the car slows gently to a stop and is then held: a foot
+  // lifted at walking pace must not stop it dead with a jolt.
+  const bool coasting_slow = in.throttle < 0.02f && std::abs(speed) < s.hold_speed;
+  const bool hold = in.park || (coasting_slow && std::abs(speed) < kHoldEngageSpeed);
+  const float settle = coasting_slow && !hold ? kSettleDeceleration / kGravity : 0.f;
   const bool engine_braking = in.engine_running && !in.park && in.throttle < 0.01f;
 
   struct Tyre {
@@ -203,6 +211,7 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
     float stop = std::max(in.brake, overspeed_brake) * s.brake_force + s.rolling_resistance * w.load;
     if (rear && in.handbrake) stop += s.handbrake_force;
     if (driven(i) && engine_braking) stop += s.engine_braking_force / float(driven_count);
+    stop = std::max(stop, settle * w.load);
     t.stop = hold ? t.grip : stop * dt;
     on[i] = true;
   }

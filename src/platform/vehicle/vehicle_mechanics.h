@@ -35,8 +35,8 @@ struct VehicleMechanics {
   float handbrake_force = 5000.f;       // N per rear wheel
   float engine_braking_force = 1200.f;  // N in all, engine running in gear with no throttle
   float rolling_resistance = 0.015f;    // of each wheel's load
-  // Below this speed with no throttle (and always in park) the wheels hold the car still, so it
-  // neither creeps nor jitters at rest.
+  // Below this speed with no throttle the wheels slow the car gently to a stop and then hold it
+  // still (in park they always hold), so it neither creeps nor jitters at rest.
   float hold_speed = 0.4f;  // m/s
 
   // ---- grip and steering ----
@@ -48,7 +48,7 @@ struct VehicleMechanics {
   float steer_return_rate = 6.f;      // back toward the centre
   // Where the tyre forces act between the ground (1) and the height of the centre of mass (0):
   // lower values lean the car less in turns.
-  float roll_influence = 0.4f;
+  float roll_influence = 0.6f;
 };
 
 }  // namespace bl
