@@ -3,6 +3,8 @@
 //   levels.json and its geometry checks                             (content_levels.cpp)
 #include "scenes/content.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 
@@ -21,6 +23,10 @@ namespace {
 
 constexpr int kMaxPrice = 100000000;
 constexpr float kMinCarMass = 200.f;
+constexpr float kMinWheelRadius = 0.2f;
+constexpr float kMaxWheelRadius = 0.45f;
+constexpr float kDefaultWheelBaseShare = 0.6f;
+constexpr float kDefaultWheelInset = 0.24f;
 constexpr float kMaxCarMass = 10000.f;
 
 bool is_texture_group(std::string_view g) {
@@ -32,6 +38,34 @@ bool is_texture_group(std::string_view g) {
 // =============================================================================================
 // cars.json
 // =============================================================================================
+
+// The wheels must fit the body: a wheel radius from 0.2 m to 0.45 m and at most 40 % of the
+// height, the wheel base from 40 % of the length to the length less one wheel, the track from
+// half the width to the width.
+float within(const ContentFile& file, const json& c, const Field& f, const char* key, float fallback, float lo,
+             float hi, const char* what) {
+  if (!c.contains(key)) return std::clamp(fallback, lo, hi);
+  const float v = file.number(c[key], f[key]);
+  if (v < lo || v > hi) {
+    char rule[160];
+    std::snprintf(rule, sizeof rule, "must be from %.2f to %.2f (m: %s), not %.2f", double(lo), double(hi), what,
+                  double(v));
+    file.fail(f[key], rule);
+  }
+  return v;
+}
+
+void read_wheels(const ContentFile& file, const json& c, const Field& f, CarDef& car) {
+  const Vec3 size = car.size;
+  car.wheel_radius = within(file, c, f, "wheel_radius", car.wheel_radius, kMinWheelRadius,
+                            std::max(kMinWheelRadius, std::min(kMaxWheelRadius, size.y * 0.4f)),
+                            "at most 40 % of the car's height");
+  const float base_hi = std::max(size.z * 0.4f, size.z - 2.f * car.wheel_radius);
+  car.wheel_base = within(file, c, f, "wheel_base", size.z * kDefaultWheelBaseShare, size.z * 0.4f, base_hi,
+                          "from 40 % of the car's length to its length less one wheel");
+  car.track = within(file, c, f, "track", size.x - kDefaultWheelInset, size.x * 0.5f, size.x,
+                     "from half the car's width to its width");
+}
 
 void read_cars(const std::filesystem::path& folder, GameContent& out) {
   const ContentFile file(folder, "cars.json");
@@ -47,7 +81,8 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
   const std::string class_rule = "a class index from 0 to " + std::to_string(class_count - 1);
   for (std::size_t k = 0; k < cars.size(); ++k) {
     const Field f = cars_f[k];
-    const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"}, {"size", "mass"});
+    const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"},
+                                {"size", "mass", "wheel_base", "track", "wheel_radius"});
     CarDef car;
     car.name = file.text(c["name"], f["name"]);
     car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
@@ -58,6 +93,7 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
       car.mass = file.number(c["mass"], f["mass"]);
       if (car.mass < kMinCarMass || car.mass > kMaxCarMass) file.fail(f["mass"], "must be from 200 to 10000 (kg)");
     }
+    read_wheels(file, c, f, car);
     out.cars.push_back(std::move(car));
   }
 }

@@ -5,7 +5,9 @@
 //
 // Files (all in the content folder):
 //   cars.json      classes (names) and cars: name, class, price, body_color "#RRGGBB", size [w, h, l],
-//                  mass (kg)
+//                  mass (kg), wheel_base (m, front axle to rear), track (m, between the middles
+//                  of the left and right wheels), wheel_radius (m). The running gear (springs,
+//                  dampers, brakes, engine) is derived from these by the vehicle builder.
 //   levels.json    levels: name, stage_time, start {pos, yaw}, camera {pos, look_at},
 //                  lot {pos, size [w, l]}, bay {pos, yaw, size [w, l]}, obstacles [{kind, pos, size,
 //                  yaw, ignore}]
@@ -51,6 +53,11 @@ struct CarDef {
   Color body_color;   // factory paint
   Vec3 size{1.9f, 1.5f, 4.4f};  // width, height, length
   float mass = 1300.f;          // kg
+  // The wheels. Absent in the file, they come from the size: a wheel base of 60 % of the
+  // length, a track 0.24 m inside the width, wheels of 0.34 m.
+  float wheel_base = 0.f;       // m, front axle to rear axle
+  float track = 0.f;            // m, between the middles of the left and right wheels
+  float wheel_radius = 0.34f;   // m
 };
 
 struct PoseDef {

@@ -8,6 +8,7 @@
 #include "platform/ui/tap_blocker.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vehicle_builder.h"
+#include "scenes/car_vehicle_build.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/showroom_car_info.h"
@@ -20,11 +21,6 @@ namespace {
 // Where the showroom stands: well away from the level lots, which are built around the origin.
 constexpr Vec3 kShowroomOrigin{0.f, 0.f, -120.f};
 constexpr float kShowroomCarYaw = 210.f;
-// Car proportions the content does not give: the body's height above the ground, how far the
-// wheels sit in from the body's sides (both together) and the share of the length between axles.
-constexpr float kGroundClearance = 0.22f;
-constexpr float kWheelInset = 0.24f;
-constexpr float kWheelBaseShare = 0.6f;
 
 // ---------------------------------------------------------------------------------------------
 // Class tabs: tab k opens car k (the first car of each class) and carries ClassesObject[k], the
@@ -97,21 +93,6 @@ void build_coins_error(MainScene& s, Object& garage) {
   closer.Panel = &notice;
   close.on_click.push_back(bind(closer, "Close"));
   s.cm.CoinsError = &notice;
-}
-
-// ---------------------------------------------------------------------------------------------
-// A car's measurements for the vehicle builder, from its entry in cars.json: the body box of
-// `size` stands on its wheels with the clearance below it, the wheels sit near the corners.
-VehicleBuild vehicle_build_of(const CarDef& def, const std::string& name) {
-  VehicleBuild b;
-  b.name = name;
-  b.mass = def.mass;
-  b.ground_clearance = std::min(kGroundClearance, def.size.y * 0.5f);
-  b.body_size = {def.size.x, def.size.y - b.ground_clearance, def.size.z};
-  b.center_of_mass_height = b.ground_clearance + b.body_size.y * 0.35f;
-  b.track = std::max(def.size.x - kWheelInset, def.size.x * 0.5f);
-  b.wheel_base = def.size.z * kWheelBaseShare;
-  return b;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -59,7 +59,7 @@ struct Stored {
   bool as_int;
   const char* text;
   int number;
-  float expected;  // spring read back
+  float expected;  // spring read back; 0 for the car's stock spring
   friend void PrintTo(const Stored& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -73,7 +73,7 @@ TEST_P(StoredSpringTest, ReadsAsWellAsItCanAndChangesNothing) {
     prefs->set_string("VantorCarSpring", c.text);
   Vantor_CarControllerV3& car = make_car();
   car.LoadStats();
-  EXPECT_FLOAT_EQ(car.tuning().spring, c.expected) << c.what;
+  EXPECT_FLOAT_EQ(car.tuning().spring, c.expected > 0.f ? c.expected : car.stock_tuning.spring) << c.what;
   EXPECT_EQ(car.tuning().damper, car.stock_tuning.damper) << c.what;  // the others: stock
   // What was stored is left as it was.
   if (c.as_int)
@@ -85,9 +85,9 @@ TEST_P(StoredSpringTest, ReadsAsWellAsItCanAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Values, StoredSpringTest,
     ::testing::Values(Stored{"a number", false, "42000", 0, 42000.f},
-                      Stored{"not a number", false, "stiff", 0, 35000.f},
-                      Stored{"a number with junk after it", false, "42000x", 0, 35000.f},
-                      Stored{"not finite", false, "inf", 0, 35000.f},
+                      Stored{"not a number", false, "stiff", 0, 0.f},
+                      Stored{"a number with junk after it", false, "42000x", 0, 0.f},
+                      Stored{"not finite", false, "inf", 0, 0.f},
                       Stored{"above the limit", false, "9e9", 0, TuningLimits::kMaxSpring},
                       Stored{"below the limit", false, "10", 0, TuningLimits::kMinSpring},
                       Stored{"an integer", true, nullptr, 60000, 60000.f}));
@@ -121,7 +121,7 @@ TEST_F(TuningTest, SettingsShowOnTheCar) {
   EXPECT_NEAR(euler_from_quat(car.wheel_models[kFrontRight]->local_rotation()).z, 6.f, 0.05f);
   EXPECT_GT((wheel.local_rotation() * kUp).x, 0.f);
 
-  t.spring = 15000.f;  // softer: it sinks
+  t.spring = 12000.f;  // softer: it sinks
   car.set_tuning(t);
   seconds(2.f);
   EXPECT_LT(car.object().position().y, low + 0.05f);

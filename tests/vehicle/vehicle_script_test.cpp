@@ -104,7 +104,8 @@ TEST_F(VehicleScriptTest, PackageOperationsRunFromScripts) {
   nlohmann::json car = car_dump();
   EXPECT_EQ(car["engine_running"], false);
   EXPECT_EQ(car["gear"], -1);
-  ASSERT_TRUE(run("call Vantor_CarControllerV3.SaveStats\nexpect pref VantorPlayerSpring 35000\n")) << err.str();
+  // The stock spring of the script runner's 1,200 kg car: it holds the car at mid travel.
+  ASSERT_TRUE(run("call Vantor_CarControllerV3.SaveStats\nexpect pref VantorPlayerSpring 29430.002\n")) << err.str();
 }
 
 TEST_F(VehicleScriptTest, GearCommandRefusesWhatItCannotDo) {

@@ -37,7 +37,34 @@ VehicleBuild checked(VehicleBuild d) {
   return d;
 }
 
+constexpr float kGravity = 9.81f;
+// The car the stock mechanics were set for: its torque curve is the reference.
+constexpr float kReferenceMass = 1200.f;
+constexpr float kReferenceWheelRadius = 0.34f;
+constexpr float kMassExponent = 0.7f;
+constexpr float kDampingRatio = 0.5f;
+constexpr float kBrakeG = 0.9f;
+constexpr float kHandbrakeG = 0.42f;  // each rear wheel
+constexpr float kEngineBrakingG = 0.1f;
+
 }  // namespace
+
+VehicleSetup vehicle_setup_for(const VehicleBuild& raw) {
+  const VehicleBuild d = checked(raw);
+  VehicleSetup out;
+  VehicleMechanics& m = out.mechanics;
+  VehicleTuning& t = out.stock_tuning;
+  const float weight = d.mass * kGravity;
+  m.wheel_radius = d.wheel_radius;
+  const float pull = std::pow(d.mass / kReferenceMass, kMassExponent) * (d.wheel_radius / kReferenceWheelRadius);
+  for (TorquePoint& p : m.torque_curve) p.torque *= pull;
+  m.brake_force = kBrakeG * weight / 4.f;
+  m.handbrake_force = kHandbrakeG * weight;
+  m.engine_braking_force = kEngineBrakingG * weight;
+  t.spring = (weight / 4.f) / (t.suspension_distance * 0.5f);
+  t.damper = kDampingRatio * 2.f * std::sqrt(t.spring * d.mass / 4.f);
+  return out;
+}
 
 Vantor_CarControllerV3& build_vehicle(Engine& engine, const VehicleBuild& raw, Object* parent) {
   const VehicleBuild d = checked(raw);
@@ -59,7 +86,9 @@ Vantor_CarControllerV3& build_vehicle(Engine& engine, const VehicleBuild& raw, O
     box.friction = 0.4f;
 
     car = &root.add<Vantor_CarControllerV3>();
-    car->mechanics.wheel_radius = d.wheel_radius;
+    const VehicleSetup setup = vehicle_setup_for(d);
+    car->mechanics = setup.mechanics;
+    car->stock_tuning = setup.stock_tuning;
     const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
     for (int i = 0; i < 4; ++i) {
       Object& wheel = e.create(names[i], &root);

@@ -5,12 +5,16 @@
 //     WheelFL, WheelFR, WheelRL, WheelRR   wheel models, centres at mid travel
 //
 // The car's origin is on the ground under the middle of the car when it stands on its wheels.
+// The running gear comes from the measurements (vehicle_setup_for), so every car sits at its
+// ride height and handles alike at parking speed, a heavy car a little slower than a light one.
 // The scene adds what it needs on top (the tags "Player" and "PlayerCol", meshes, rims, the
 // game's hooks) and may change any setting of the controller before the first frame.
 #pragma once
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/vehicle/vehicle_mechanics.h"
+#include "platform/vehicle/vehicle_tuning.h"
 
 namespace bl {
 
@@ -30,6 +34,20 @@ struct VehicleBuild {
   float track = 1.5f;
   float wheel_radius = 0.34f;
 };
+
+// What a car's measurements make of its mechanics and its stock tuning:
+//   springs     hold the car at mid travel at rest: k = (m g / 4) / (travel / 2) per wheel, so
+//               every car bounces at the same 1.6 Hz;
+//   dampers     half of critical for a quarter of the car, on every car alike;
+//   brakes      0.9 g at full pedal, the handbrake 0.42 g a rear wheel, engine braking 0.1 g;
+//   engine      the torque curve scaled by the wheel radius (the same pull whatever the wheel)
+//               and by mass^0.7: a 2,000 kg car has 14 % less pull for each kilogram than a
+//               1,200 kg one, so small cars are nimble and large ones feel heavy.
+struct VehicleSetup {
+  VehicleMechanics mechanics;
+  VehicleTuning stock_tuning;
+};
+VehicleSetup vehicle_setup_for(const VehicleBuild& def);
 
 // Builds the car under `parent` (or at the scene root), with all fields set before any callback
 // runs. Checks the measurements field by field; a bad one is logged and replaced by the default.
