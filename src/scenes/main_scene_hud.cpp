@@ -150,7 +150,8 @@ void build_level_hud(MainScene& s) {
   build_dashboard(s, hud);
 
   Object& orbit = ui::hidden(ui::node(e, &hud, "CameraOrbitCanvas", {0.f, 0.f}, kScreen));
-  ui::label(e, &orbit, "OrbitHint", "Drag to look around", {0.f, -180.f}, {500.f, 36.f}, 22.f);
+  // Under the clock, clear of the parking sensors' bars in the middle.
+  ui::label(e, &orbit, "OrbitHint", "Drag to look around", {-470.f, 200.f}, {300.f, 32.f}, 22.f);
   ui::button(e, &orbit, "PauseBtn", "II", {570.f, 300.f}, {100.f, 100.f}, bind(s.cm, "Pause"));
   s.cm.CameraOrbitCanvas = &orbit;
 

@@ -2,6 +2,7 @@
 // with its engine off; the dump's car and level sections show what a running level is doing.
 #include "level_fixture.h"
 
+#include "level/game_end.h"
 #include "platform/physics/box_collider.h"
 
 namespace bl::test {
@@ -34,6 +35,32 @@ TEST(Cars, EveryShowroomCarHasABodySizedAndWeightedFromTheContent) {
   }
   EXPECT_EQ(game.engine().find_path("Showroom/Floor")->tag(), "Ignore");
   EXPECT_EQ(game.engine().find_path("Levels/Level0/Ground")->tag(), "Ignore");
+}
+
+// Whatever the car can hit in a level reports the crash; only the ground and what is tagged
+// "Ignore" (kerbs) do not.
+TEST(Cars, EveryObstacleOfEveryLevelCarriesACrashDetector) {
+  Game game;
+  game.boot();
+  int detectors = 0;
+  for (int k = 0; k < int(game_content().levels.size()); ++k) {
+    const Object* level = game.engine().find_path("Levels/Level" + std::to_string(k));
+    ASSERT_NE(level, nullptr);
+    for (const Object* o : level->children()) {
+      if (o->name() == "Bay") continue;
+      SCOPED_TRACE(o->path());
+      EXPECT_NE(o->get<BoxCollider>(), nullptr) << "solid";
+      if (o->tag() == "Ignore") {
+        EXPECT_EQ(o->get<GameEnd>(), nullptr);
+        continue;
+      }
+      const GameEnd* crash = o->get<GameEnd>();
+      ASSERT_NE(crash, nullptr);
+      EXPECT_EQ(crash->LevelFailedPanel, game.engine().find_path(kCrashPanel));
+      ++detectors;
+    }
+  }
+  EXPECT_GT(detectors, 27 * 4) << "at least the walls of every lot";
 }
 
 // The car on show stands still with its engine off, whatever is pressed, and the dump shows it.
