@@ -45,6 +45,7 @@
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
+#include "scenes/slider_readout.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
 
@@ -147,17 +148,23 @@ std::vector<int> slots_of(const GameContent& c, std::string_view group) {
   return out;
 }
 
-// A labelled slider whose changes go to `connect`.
+// A slider with its name on the left and its value (printf `format`) on the right.
 Slider& labelled_slider(Garage& g, Object& panel, const char* name, const char* label, glm::vec2 pos, float min,
-                        float max, bool whole = false) {
+                        float max, const char* format, bool whole = false) {
   Engine& e = g.s.engine;
   ui::label(e, &panel, std::string(name) + "Label", label, {pos.x - 330.f, pos.y}, {240.f, 40.f}, 26.f).align =
       TextAlign::Right;
-  Object& track = ui::panel(e, &panel, name, {pos.x + 60.f, pos.y}, {500.f, 56.f}, {0.2f, 0.24f, 0.3f, 1.f});
+  Object& track = ui::panel(e, &panel, name, {pos.x + 20.f, pos.y}, {420.f, 56.f}, {0.2f, 0.24f, 0.3f, 1.f});
   Slider& slider = track.add<Slider>();
   slider.min_value = min;
   slider.max_value = max;
   slider.whole_numbers = whole;
+  Text& value = ui::label(e, &panel, std::string(name) + "Value", "", {pos.x + 330.f, pos.y}, {180.f, 40.f}, 26.f);
+  value.align = TextAlign::Left;
+  SliderReadout& readout = value.object().add<SliderReadout>();
+  readout.slider = &slider;
+  readout.text = &value;
+  readout.format = format;
   return slider;
 }
 
@@ -214,8 +221,11 @@ void build_wheel_panels(Garage& g) {
 
   Object& rims = ui::hidden(ui::node(e, &main, "AlloyRimsPanel", {0.f, 0.f}, kPanelSize));
   const int rim_count = int(g.s.content.rims.size());
-  Slider& rim_slider = labelled_slider(g, rims, "RimSlider", "Rims", {-150.f, 0.f}, 0.f, float(rim_count - 1), true);
+  Slider& rim_slider =
+      labelled_slider(g, rims, "RimSlider", "Rims", {-150.f, 0.f}, 0.f, float(rim_count - 1), "%.0f", true);
   connect_rim_slider(rim_slider, g.customizer);
+  SliderReadout& rim_name = *rims.find_child("RimSliderValue")->get<SliderReadout>();
+  for (const RimDef& rim : g.s.content.rims) rim_name.names.push_back(rim.name);
   g.flow.AlloyRimsPanel = &rims;
 
   Object& buy = ui::hidden(ui::node(e, &main, "WheelBuyBtn", {0.f, 0.f}, kPanelSize));
@@ -236,16 +246,20 @@ void build_wheel_panels(Garage& g) {
   };
   using L = TuningLimits;
   Object& camber = ui::hidden(ui::node(e, &main, "ChamberPanel", {0.f, 0.f}, kPanelSize));
-  Slider& front = labelled_slider(g, camber, "FrontCamber", "Front camber", {-150.f, 45.f}, L::kMinCamber, L::kMaxCamber);
-  Slider& rear = labelled_slider(g, camber, "RearCamber", "Rear camber", {-150.f, -45.f}, L::kMinCamber, L::kMaxCamber);
+  Slider& front = labelled_slider(g, camber, "FrontCamber", "Front camber", {-150.f, 45.f}, L::kMinCamber,
+                                  L::kMaxCamber, "%.1f\u00B0");
+  Slider& rear = labelled_slider(g, camber, "RearCamber", "Rear camber", {-150.f, -45.f}, L::kMinCamber,
+                                 L::kMaxCamber, "%.1f\u00B0");
   g.shop.SusChamberText = &save_controls(camber);
   g.flow.ChamberPanel = &camber;
 
   Object& suspension = ui::hidden(ui::node(e, &main, "SuspensionPanel", {0.f, 0.f}, kPanelSize));
   Slider& travel = labelled_slider(g, suspension, "SuspensionDistance", "Travel", {-150.f, 75.f}, L::kMinSuspension,
-                                   L::kMaxSuspension);
-  Slider& spring = labelled_slider(g, suspension, "Spring", "Spring", {-150.f, 0.f}, L::kMinSpring, L::kMaxSpring);
-  Slider& damper = labelled_slider(g, suspension, "Damper", "Damper", {-150.f, -75.f}, L::kMinDamper, L::kMaxDamper);
+                                   L::kMaxSuspension, "%.2f m");
+  Slider& spring =
+      labelled_slider(g, suspension, "Spring", "Spring", {-150.f, 0.f}, L::kMinSpring, L::kMaxSpring, "%.0f N/m");
+  Slider& damper =
+      labelled_slider(g, suspension, "Damper", "Damper", {-150.f, -75.f}, L::kMinDamper, L::kMaxDamper, "%.0f N s/m");
   save_controls(suspension);
   g.flow.SuspensionPanel = &suspension;
 

@@ -242,6 +242,7 @@ TEST(Customizer, TheRimPreviewHoldsOnItsPanelAndTheSavedRimReturns) {
   g.run("value " + g.flow().AlloyRimsPanel->path() + "/RimSlider 5\nframes 2\n");
   EXPECT_EQ(car.fitted_rim(), 5);
   EXPECT_EQ(g.customizer().RimIndex, 5);
+  EXPECT_EQ(g.text(g.flow().AlloyRimsPanel->path() + "/RimSliderValue"), game_content().rims[5].name);
 
   g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
   g.frames(1);
@@ -269,6 +270,9 @@ TEST(Customizer, BackDropsUnsavedWheelSettings) {
   g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
   EXPECT_EQ(car.tuning(), stock);
   EXPECT_FLOAT_EQ(g.customizer().FrontCamberSlider->value(), stock.front_camber) << "CheckUIs follows";
+  g.tap(g.flow().WheelButtons, "CamberBtn");
+  g.frames(1);
+  EXPECT_EQ(g.text(g.flow().ChamberPanel->path() + "/FrontCamberValue"), "0.0\u00B0");
 }
 
 }  // namespace
