@@ -212,14 +212,30 @@ TEST(Picture, ABrokenPictureKeepsTheSceneTexturesWithOneLogLine) {
   }
 }
 
+// A JPEG whose Huffman table claims more than 256 symbols: stb would write past its table.
+TEST(Picture, AJpegHuffmanTableOfTooManySymbolsIsRefused) {
+  Bytes jpeg = encode(16, 16, true);
+  const std::size_t dht = jpeg.find("\xFF\xC4");
+  ASSERT_NE(dht, std::string::npos);
+  for (std::size_t k = 0; k < 16; ++k) jpeg[dht + 5 + k] = char(0xFF);  // 16 x 255 code counts
+  PictureScene scene;
+  write(scene.file(), jpeg);
+  res& loader = scene.start();
+  EXPECT_FALSE(loader.state().loaded);
+  EXPECT_NE(loader.state().reason.find("Huffman"), std::string::npos) << loader.state().reason;
+  EXPECT_TRUE(scene.kept_scene_textures());
+}
+
 // Flipped bits: each picture either decodes whole (the damage fell where the decoder does not
 // look) or is refused; never a crash, never half a texture.
+const int kFlipTrials = std::getenv("BAYLINE_FLIP_TRIALS") ? std::atoi(std::getenv("BAYLINE_FLIP_TRIALS")) : 60;
+
 TEST(Picture, BitFlippedPicturesDecodeWholeOrAreRefused) {
   std::mt19937 random(20261223);
   const Bytes sources[] = {read(kSuite / "basn6a08.png"), read(kSuite / "basi3p08.png"), encode(40, 30, true)};
   int refused = 0, decoded = 0;
   for (const Bytes& source : sources)
-    for (int trial = 0; trial < 60; ++trial) {
+    for (int trial = 0; trial < kFlipTrials; ++trial) {
       Bytes b = source;
       for (int flips = 1 + int(random() % 4); flips > 0; --flips)
         b[random() % b.size()] ^= char(1u << (random() % 8));

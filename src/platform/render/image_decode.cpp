@@ -40,10 +40,50 @@ bool png_header_size(std::span<const std::uint8_t> b, long long& w, long long& h
   h = be32(20);
   return true;
 }
+// stb_image 2.27 builds a Huffman table from the 16 code counts of a JPEG's DHT segment without
+// checking that they name at most 256 symbols, and writes past its table when they do (a damaged
+// or hostile file). Every DHT segment is checked here first; a picture with a bad one is refused.
+bool jpeg_tables_sane(std::span<const std::uint8_t> b) {
+  if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;  // not a JPEG
+  std::size_t pos = 2;
+  while (pos + 1 < b.size()) {
+    if (b[pos] != 0xFF) {  // entropy-coded data between markers
+      ++pos;
+      continue;
+    }
+    const std::uint8_t marker = b[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // stuffing, TEM, RST
+      pos += 2;
+      continue;
+    }
+    if (marker == 0xD9) return true;  // end of image
+    if (pos + 3 >= b.size()) return true;
+    const std::size_t length = std::size_t(b[pos + 2]) << 8 | b[pos + 3];
+    if (length < 2) return false;
+    const std::size_t end = std::min(b.size(), pos + 2 + length);
+    if (marker == 0xC4) {
+      std::size_t p = pos + 4;
+      while (p < end) {
+        ++p;  // table class and id
+        std::size_t symbols = 0;
+        for (std::size_t k = 0; k < 16 && p + k < end; ++k) symbols += b[p + k];
+        if (symbols > 256) return false;
+        p += 16 + symbols;
+      }
+    }
+    pos = pos + 2 + length;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool image_info(std::span<const std::uint8_t> bytes, int& width, int& height) {
-  if (bytes.empty() || !fits_int(bytes.size())) return false;
+  if (bytes.empty() || !fits_int(bytes.size()) || !jpeg_tables_sane(bytes)) return false;
   int channels = 0;
   return stbi_info_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels) == 1 && width > 0 &&
          height > 0;
@@ -56,6 +96,10 @@ bool decode_image(std::span<const std::uint8_t> bytes, int max_side, DecodedImag
   }
   if (!fits_int(bytes.size())) {
     why = "the file is too large";
+    return false;
+  }
+  if (!jpeg_tables_sane(bytes)) {  // before stb reads any of it, its header scan included
+    why = "the picture is damaged (bad Huffman table)";
     return false;
   }
   const std::string limit = "larger than the game reads (" + std::to_string(kMaxDecodeSide) + " a side, " +
