@@ -271,12 +271,48 @@ TEST_F(TriggerTest, ColliderTurnedIntoATriggerOnABodyStartsReporting) {
 }
 
 TEST_F(TriggerTest, StaticThingsInsideATriggerNeverReport) {
-  // A bay corner sits on the ground: the ground is no visitor.
+  // A bay corner sits on the ground, inside the bay's own zone: neither the ground nor the other
+  // trigger is a visitor.
   Object& g = ground();
   Object& corner = box("Corner", {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, BodyType::Static, true);
+  Object& zone = box("Zone", {0.5f, 0.f, 0.f}, {2.f, 1.f, 2.f}, BodyType::Static, true);
   seconds(1.f);
   EXPECT_EQ(log_of(corner).joined(), "");
+  EXPECT_EQ(log_of(zone).joined(), "");
   EXPECT_EQ(log_of(g).joined(), "");
+  // Both still hear a visitor that passes through them.
+  glider("Car", -3.f, 0.3f, 0.f, 4.f);
+  seconds(0.75f);  // at x = 0, inside both
+  EXPECT_EQ(log_of(corner).joined(), "enter Car");
+  EXPECT_EQ(log_of(zone).joined(), "enter Car");
+}
+
+// Once in, a pair stays in while its shapes are within a few millimetres, so a body that comes to
+// rest just at a trigger's outline does not flicker out and in; a real step away is an exit.
+// (Hull pairs know their distance a little beyond the outline; box and sphere pairs lose every
+// contact point the moment they part, so for them the band never comes into play.)
+TEST_F(TriggerTest, BodyRestingJustOutsideTheOutlineStaysInUntilItReallyLeaves) {
+  Object* zp = nullptr;
+  engine.build_scene([&](Engine& e) {
+    zp = &e.create("Zone");
+    zp->set_position({0.f, 1.f, 0.f});
+    auto& hull = zp->add<ConvexHullCollider>();
+    hull.is_trigger = true;
+    for (int k = 0; k < 8; ++k) hull.points.push_back({k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f});
+    zp->add<ContactLog>();
+  });
+  Object& zone = *zp;
+  Object& b = ball("Ball", {1.2f, 1.f, 0.f}, 0.5f, /*gravity=*/false);  // mostly inside
+  seconds(0.5f);
+  ASSERT_EQ(log_of(zone).joined(), "enter Ball");
+  // The hull's outline lies its 1 cm margin outside its points: 3 mm beyond it, at rest.
+  b.set_position({1.513f, 1.f, 0.f});
+  seconds(1.f);
+  EXPECT_EQ(log_of(zone).joined(), "enter Ball");
+  EXPECT_EQ(log_of(b).joined(), "enter Zone");
+  b.set_position({1.56f, 1.f, 0.f});  // 4 cm beyond
+  seconds(0.5f);
+  EXPECT_EQ(log_of(zone).joined(), "enter Ball, exit Ball");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 // to a couple of centimetres apart (its contact threshold) and reports pairs as soon as their
 // bounding boxes meet, so neither a manifold nor a broadphase pair alone means the shapes touch.
 // Once a pair is in, it stays in while a point lies within a few millimetres, so a body resting
-// exactly on a trigger's face does not report enter and exit every step. A collision pair that
+// exactly on a trigger's face does not report enter and exit every step. (That band holds for
+// pairs whose contact points Bullet keeps a little beyond the outline, as hull pairs do; box and
+// sphere pairs lose every point the moment they part.) A collision pair that
 // stops touching lingers for kSameImpactGap before it ends, so touching again within that time
 // is the same impact, with no second enter.
 //
