@@ -1,5 +1,6 @@
 // Driving: the car moves forward and backward under throttle, stops when braked, keeps to its
 // top speeds, steers tighter at walking pace than at speed, and stands still when left alone.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -214,13 +215,61 @@ INSTANTIATE_TEST_SUITE_P(Brakes, BrakingTest,
                                            Stop{"brake pedal from walking pace", false, 6.f, 0.6f},
                                            Stop{"handbrake from 20 km/h", true, 20.f, 2.5f}));
 
+// The handbrake acts on the rear wheels alone: it brakes them (a stop much longer than with the
+// foot brake, which uses all four) and lets them slide (a turn at speed yaws more with it).
+TEST_F(DrivingTest, HandbrakeBrakesAndLoosensTheRearWheelsOnly) {
+  ready();
+  car.semi_automatic_gear = true;
+  drive_up_to(20.f);
+  Vec3 p0 = o.position();
+  input.set_key(Key::Space, true);
+  seconds_until([&] { return car.speed_kmh() < 0.3f; }, 10.f);
+  input.set_key(Key::Space, false);
+  const float handbrake_stop = glm::length(o.position() - p0);
+  drive_up_to(20.f);
+  p0 = o.position();
+  input.set_axis("Vertical", -1.f);
+  seconds_until([&] { return car.speed_kmh() < 0.3f; }, 10.f);
+  input.set_axis("Vertical", 0.f);
+  const float foot_stop = glm::length(o.position() - p0);
+  EXPECT_GT(handbrake_stop, 3.5f);  // the rear wheels carry less than half the weight in a stop
+  EXPECT_LT(handbrake_stop, 6.f);
+  EXPECT_GT(handbrake_stop, 2.f * foot_stop);
+
+  float yaw_turned[2] = {0.f, 0.f};
+  for (int with = 0; with < 2; ++with) {
+    drive_up_to(35.f);
+    const float y0 = yaw();
+    input.set_axis("Horizontal", 1.f);
+    input.set_key(Key::Space, with == 1);
+    seconds(1.f);
+    yaw_turned[with] = std::fmod(yaw() - y0 + 360.f, 360.f);
+    input.set_axis("Horizontal", 0.f);
+    input.set_key(Key::Space, false);
+    input.set_axis("Vertical", -1.f);
+    seconds_until([&] { return car.speed_kmh() < 0.3f; }, 10.f);
+    input.set_axis("Vertical", 0.f);
+    seconds(0.5f);
+  }
+  EXPECT_GT(yaw_turned[1], yaw_turned[0] + 6.f) << "without " << yaw_turned[0] << ", with " << yaw_turned[1];
+}
+
 TEST_F(DrivingTest, ReleasingTheGasAtWalkingPaceStopsSoon) {
   ready();
   drive_up_to(5.f);
   const Vec3 released = o.position();
-  const float took = seconds_until([&] { return car.speed_kmh() < 0.1f; }, 10.f);
+  float last = car.speed_kmh() / 3.6f, hardest = 0.f;  // m/s^2
+  const float took = seconds_until(
+      [&] {
+        const float v = car.speed_kmh() / 3.6f;
+        hardest = std::max(hardest, (last - v) * 60.f);
+        last = v;
+        return car.speed_kmh() < 0.1f;
+      },
+      10.f);
   EXPECT_LT(took, 1.5f);
   EXPECT_LT(glm::length(o.position() - released), 1.5f);
+  EXPECT_LT(hardest, 0.4f * 9.81f);  // it settles to a stop, no jolt at the end
 }
 
 // Left alone: no creep, no jitter.
