@@ -23,18 +23,15 @@ int proof_car_for_level(int level) {
   return best < 0 ? 0 : best;
 }
 
-LevelPlay play_level_from_button(const std::filesystem::path& folder, int level, bool impossible, int car) {
-  LevelPlay play;
-  play.car = car;
-  GameRuntime runtime({folder, 60, 1});
+bool start_level_from_button(GameRuntime& runtime, int level, bool impossible, int car, std::string& error) {
   // What a player who has bought the car and opened the level has in saved progress.
   PrefStore& prefs = runtime.prefs();
   prefs.set_int("Car" + std::to_string(car), 1);
   prefs.set_int("SelectedCar", car);
   prefs.set_int(impossible ? "ImpLevelLocks" : "LevelLocks", level + 1);
   if (!runtime.start()) {
-    play.error = "the game did not start";
-    return play;
+    error = "the game did not start";
+    return false;
   }
   const std::string page = impossible ? "Canvas/ImpLevelPanel" : "Canvas/LevelPanel";
   std::ostringstream taps;
@@ -47,10 +44,16 @@ LevelPlay play_level_from_button(const std::filesystem::path& folder, int level,
   std::ostringstream out, err;
   ScriptRunner runner(runtime, out, err);
   std::istringstream script(taps.str());
-  if (!runner.run(script)) {
-    play.error = runner.error();
-    return play;
-  }
+  if (runner.run(script)) return true;
+  error = runner.error();
+  return false;
+}
+
+LevelPlay play_level_from_button(const std::filesystem::path& folder, int level, bool impossible, int car) {
+  LevelPlay play;
+  play.car = car;
+  GameRuntime runtime({folder, 60, 1});
+  if (!start_level_from_button(runtime, level, impossible, car, play.error)) return play;
   play.outcome = autopark(runtime);
   if (play.outcome.level != level && play.outcome.end != AutoparkOutcome::End::NoLevel)
     play.error = "level " + std::to_string(play.outcome.level + 1) + " started instead of " + std::to_string(level + 1);

@@ -26,4 +26,10 @@ struct LevelPlay {
 // `folder`, which must exist and be empty.
 LevelPlay play_level_from_button(const std::filesystem::path& folder, int level, bool impossible, int car);
 
+class GameRuntime;
+// The first half of that on a runtime made but not started: saved progress as a player who owns
+// `car` and has opened the level would have it, the start, and the taps up to the level button
+// (and one frame). False, with `error` set, when a tap could not be made.
+bool start_level_from_button(GameRuntime& runtime, int level, bool impossible, int car, std::string& error);
+
 }  // namespace bl

@@ -174,8 +174,10 @@ class Monkey {
         if (!showing(panel)) continue;
         bool closable = false;
         for (const Button* b : buttons_) closable = closable || under(b->object(), *panel);
-        // A panel under a transition (a reload on its way) is not stuck: the reload closes it.
-        if (!closable && !transition_showing(*menu)) return "'" + panel->path() + "' is open and no tap reaches a button on it";
+        // A panel under a transition (a reload on its way) is not stuck: the reload closes it; nor
+        // is one whose buttons another open panel covers (pause over a notice): that one closes first.
+        if (!closable && !transition_showing(*menu) && !covered_by_open_panel(engine, *panel, panels))
+          return "'" + panel->path() + "' is open and no tap reaches a button on it";
       }
     } else {
       reachable_buttons(engine, buttons_);
@@ -185,6 +187,21 @@ class Monkey {
     if (now - last_tappable_ > kStuckSeconds)
       return "nothing on screen has taken a tap for " + std::to_string(int(now - last_tappable_)) + " s";
     return {};
+  }
+
+  // A tap on one of the panel's buttons lands on another open panel of the list.
+  static bool covered_by_open_panel(const Engine& engine, const Object& panel, const std::vector<const Object*>& panels) {
+    std::vector<Button*> mine;
+    showing_buttons(const_cast<Object&>(panel), mine);
+    for (const Button* b : mine) {
+      const auto rect = screen_rect(b->object());
+      if (!rect) continue;
+      const Object* landed = resolve_tap(engine, rect->centre()).landed_on;
+      if (!landed) continue;
+      for (const Object* other : panels)
+        if (other && other != &panel && showing(other) && under(*landed, *other)) return true;
+    }
+    return false;
   }
 
   static bool transition_showing(const CanvasManager& menu) {

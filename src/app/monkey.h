@@ -14,7 +14,8 @@
 //   at most one level clock runs;
 //   no panel is left open that nothing can close: every open panel of the menus and of a level
 //   (pause, crash, time-out, level complete, not enough coins, a season's car choice) has a
-//   button that a tap reaches, and something on screen takes a tap within kStuckSeconds;
+//   button that a tap reaches, or another of them covers it (it closes first), and something on
+//   screen takes a tap within kStuckSeconds;
 //   no error line in the log.
 #pragma once
 #include <cstdint>

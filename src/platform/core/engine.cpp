@@ -1,3 +1,4 @@
+#include <chrono>
 #include "platform/core/engine.h"
 
 #include <algorithm>
@@ -367,6 +368,18 @@ void Engine::run_pending_starts() {
   }
 }
 
+template <class F>
+void Engine::probed(const Component* c, std::string_view step, F&& run) {
+  if (!probe_ || !probe_->per_component) {
+    run();
+    return;
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  run();
+  probe_->component(c ? c->type_name() : std::string_view("PhysicsWorld"), step,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+}
+
 void Engine::run_fixed_steps() {
   fixed_accumulator_ += time_.delta_time;
   const float dt = time_.fixed_delta_time;
@@ -378,9 +391,9 @@ void Engine::run_fixed_steps() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->active_and_enabled()) c->fixed_update();
+      if (c && c->started_ && c->active_and_enabled()) probed(c, "fixed_update", [c] { c->fixed_update(); });
     }
-    if (stepper_) stepper_->fixed_step(dt);
+    if (stepper_) probed(nullptr, "fixed_step", [this, dt] { stepper_->fixed_step(dt); });
   }
   if (steps == kMaxFixedStepsPerFrame) fixed_accumulator_ = 0.0;
   if (stepper_) stepper_->present(float(std::clamp(fixed_accumulator_ / double(dt), 0.0, 1.0)));
@@ -390,7 +403,7 @@ void Engine::run_updates() {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->active_and_enabled()) c->update();
+    if (c && c->started_ && c->active_and_enabled()) probed(c, "update", [c] { c->update(); });
   }
 }
 
@@ -398,7 +411,7 @@ void Engine::run_late_updates() {
   const std::size_t n = components_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && c->active_and_enabled()) c->late_update();
+    if (c && c->started_ && c->active_and_enabled()) probed(c, "late_update", [c] { c->late_update(); });
   }
 }
 
@@ -420,16 +433,41 @@ void Engine::step_frame(float real_dt) {
   time_.time += time_.delta_time;
   ++time_.frame_count;
 
-  run_pending_starts();
-  run_fixed_steps();
-  run_pending_starts();
-  run_updates();
-  run_tasks();
-  run_late_updates();
-  if (drawer_) drawer_->draw(*this);
-  flush_destroys();
-  release_finished_tasks();
-  apply_pending_load();
+  if (!probe_) {
+    run_pending_starts();
+    run_fixed_steps();
+    run_pending_starts();
+    run_updates();
+    run_tasks();
+    run_late_updates();
+    if (drawer_) drawer_->draw(*this);
+    flush_destroys();
+    release_finished_tasks();
+    apply_pending_load();
+    return;
+  }
+  // The same, timed part by part.
+  const auto timed = [this](std::string_view part, auto&& run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    probe_->part(part, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  };
+  timed("physics", [this] {
+    run_pending_starts();
+    run_fixed_steps();
+    run_pending_starts();
+  });
+  timed("update", [this] { run_updates(); });
+  timed("tasks", [this] { run_tasks(); });
+  timed("late_update", [this] { run_late_updates(); });
+  timed("draw", [this] {
+    if (drawer_) drawer_->draw(*this);
+  });
+  timed("end", [this] {
+    flush_destroys();
+    release_finished_tasks();
+    apply_pending_load();
+  });
 }
 
 }  // namespace bl

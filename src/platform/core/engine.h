@@ -57,6 +57,21 @@ class FrameDrawer {
   virtual void draw(Engine& engine) = 0;
 };
 
+// Optional timing of a frame's parts and of every component's steps, for the benchmarks. The engine
+// calls it only while one is set (Engine::set_frame_probe), so a frame without one pays a branch
+// per component. Parts: "physics" (the fixed steps: components' fixed_update and the physics
+// stepper), "update", "tasks", "late_update", "draw", "end" (destroys and a scene load).
+class FrameProbe {
+ public:
+  virtual ~FrameProbe() = default;
+  virtual void part(std::string_view part, double seconds) = 0;
+  // One component's step ("fixed_update", "update", "late_update"), by its type name; the
+  // physics stepper reports as type "PhysicsWorld", step "fixed_step". Only while
+  // per_component is set: timing every component costs far more than the parts.
+  virtual void component(std::string_view type, std::string_view step, double seconds) = 0;
+  bool per_component = false;
+};
+
 class Engine {
  public:
   explicit Engine(AppServices& services);
@@ -101,6 +116,7 @@ class Engine {
   void set_fixed_delta_time(float dt) { time_.fixed_delta_time = dt; }
   void set_fixed_stepper(FixedStepper* stepper) { stepper_ = stepper; }
   void set_drawer(FrameDrawer* drawer) { drawer_ = drawer; }
+  void set_frame_probe(FrameProbe* probe) { probe_ = probe; }
   Random& random() { return random_; }
 
   // ---- scenes ----
@@ -155,6 +171,8 @@ class Engine {
     return &key;
   }
 
+  template <class F>
+  void probed(const Component* c, std::string_view step, F&& run);
   void run_pending_starts();
   void run_fixed_steps();
   void run_updates();
@@ -172,6 +190,7 @@ class Engine {
   std::vector<std::unique_ptr<Object>> objects_;
   std::unordered_map<std::uint64_t, Object*> by_id_;
   std::vector<Object*> roots_;
+  FrameProbe* probe_ = nullptr;
   std::vector<Component*> components_;  // creation order; null once destroyed
   std::vector<Component*> start_queue_;
   std::vector<Component*> start_scratch_;

@@ -1,0 +1,190 @@
+// The whole game's frame, headless, as figures (run it on two cores: taskset -c 0,1):
+//   level frame   one frame of the heaviest level (the most obstacles) with the car driving under
+//                 the automatic driver: every game component and the physics, split by part and by
+//                 component type; and the heap allocations in those frames (target: none);
+//   reload        the main scene's reload that ends every level: the frame that loads it and the
+//                 new scene's first frame;
+//   boot          from a new runtime to an interactive main menu (its play button takes a tap),
+//                 with the boot scene's 2.2 s wait run as fast as frames go.
+// Targets: a level frame at most 330 us, a reload at most 20 ms.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/autopark.h"
+#include "app/game_setup.h"
+#include "app/level_proof.h"
+#include "app/runtime.h"
+#include "flow/canvas_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/hit_test.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "scenes/content.h"
+#include "support/allocation_counter.h"
+
+namespace bl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+struct Stats {
+  std::vector<double> samples;
+  void add(double s) { samples.push_back(s); }
+  double pct(double p) {
+    if (samples.empty()) return 0.0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, std::size_t(p * double(samples.size())))];
+  }
+  double mean() const {
+    double t = 0;
+    for (double s : samples) t += s;
+    return samples.empty() ? 0.0 : t / double(samples.size());
+  }
+};
+
+class Probe final : public FrameProbe {
+ public:
+  void part(std::string_view part, double seconds) override { parts[std::string(part)] += seconds; }
+  void component(std::string_view type, std::string_view step, double seconds) override {
+    components[std::string(type) + "." + std::string(step)] += seconds;
+  }
+  std::map<std::string, double> parts, components;
+};
+
+std::filesystem::path fresh_folder(const char* name) {
+  const auto p = std::filesystem::temp_directory_path() / ("bayline-bench-" + std::to_string(::getpid()) + "-" + name);
+  std::filesystem::remove_all(p);
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+int heaviest_level() {
+  const GameContent& c = game_content();
+  int best = 0;
+  for (int k = 0; k < int(c.levels.size()); ++k)
+    if (c.levels[std::size_t(k)].obstacles.size() > c.levels[std::size_t(best)].obstacles.size()) best = k;
+  return best;
+}
+
+void level_frame() {
+  const int level = heaviest_level();
+  const int car = proof_car_for_level(level);
+  const auto folder = fresh_folder("level");
+  GameRuntime runtime({folder, 60, 1});
+  std::string error;
+  if (!start_level_from_button(runtime, level, false, car, error)) {
+    std::printf("level frame: could not start level %d: %s\n", level + 1, error.c_str());
+    return;
+  }
+  AutoparkSession session(runtime);
+  Stats frames, driver;
+  Probe parts, components;
+  components.per_component = true;
+  std::size_t allocations = 0;
+  int timed = 0;
+  while (!session.ended()) {
+    const auto d0 = Clock::now();
+    session.before_frame();
+    driver.add(since(d0));
+    const Vantor_CarControllerV3* c = Vantor_CarControllerV3::active_player();
+    const bool driving = c && c->speed_kmh() > 2.f;
+    if (driving) {
+      // Driving frames in turn: timed whole, part by part, component by component, so the
+      // probes' own clock reads stay out of the whole-frame figure.
+      if (timed % 3 == 0) {
+        test::AllocationCounter count;
+        const auto t0 = Clock::now();
+        runtime.step();
+        frames.add(since(t0));
+        allocations += count.count();
+      } else {
+        runtime.engine().set_frame_probe(timed % 3 == 1 ? &parts : &components);
+        runtime.step();
+        runtime.engine().set_frame_probe(nullptr);
+      }
+      ++timed;
+    } else {
+      runtime.step();
+    }
+    session.after_frame();
+  }
+  const double probed = double(timed) / 3.0;
+  std::printf("level frame: level %d \"%s\" (%zu obstacles), car %s, %d frames driving; %s\n", level + 1,
+              game_content().levels[std::size_t(level)].name.c_str(), game_content().levels[std::size_t(level)].obstacles.size(),
+              game_content().cars[std::size_t(car)].name.c_str(), timed, describe(session.outcome()).c_str());
+  std::printf("  frame: median %.1f us, mean %.1f us, 95th %.1f us, max %.1f us (target <= 330 us)\n",
+              frames.pct(0.5) * 1e6, frames.mean() * 1e6, frames.pct(0.95) * 1e6, frames.pct(1.0) * 1e6);
+  std::printf("  heap allocations in %zu driving frames: %zu (target 0)\n", frames.samples.size(), allocations);
+  std::printf("  the driver itself (not part of the frame): mean %.1f us per frame\n", driver.mean() * 1e6);
+  std::printf("  by part (mean per frame):\n");
+  for (const auto& [name, total] : parts.parts) std::printf("    %-12s %8.1f us\n", name.c_str(), total / probed * 1e6);
+  std::vector<std::pair<double, std::string>> top;
+  for (const auto& [name, total] : components.components) top.push_back({total, name});
+  std::sort(top.rbegin(), top.rend());
+  std::printf("  by component (mean per frame, the largest; each timed on its own, so they add up to more):\n");
+  for (std::size_t k = 0; k < top.size() && k < 12; ++k)
+    std::printf("    %-44s %8.1f us\n", top[k].second.c_str(), top[k].first / probed * 1e6);
+}
+
+bool menu_interactive(GameRuntime& runtime) {
+  const CanvasManager* menu = CanvasManager::instance;
+  if (!menu || &menu->engine() != &runtime.engine() || !menu->MainPanel || !menu->MainPanel->active_in_hierarchy())
+    return false;
+  const Object* play = menu->MainPanel->find_child("PlayBtn");
+  const auto rect = play ? screen_rect(*play) : std::nullopt;
+  return rect && resolve_tap(runtime.engine(), rect->centre()).button == play->get<Button>();
+}
+
+void reload_and_boot() {
+  Stats reload_frame, first_frame, boot;
+  int boot_frames = 0;
+  for (int run = 0; run < 5; ++run) {
+    const auto folder = fresh_folder("boot");
+    const auto t0 = Clock::now();
+    GameRuntime runtime({folder, 60, 1});
+    runtime.start();
+    int n = 0;
+    while (!menu_interactive(runtime) && n < 1000) {
+      runtime.step();
+      ++n;
+    }
+    boot.add(since(t0));
+    boot_frames = n;
+    for (int k = 0; k < 8; ++k) {
+      runtime.engine().load_scene("Main");
+      auto r0 = Clock::now();
+      runtime.step();  // the load happens at this frame's end
+      reload_frame.add(since(r0));
+      r0 = Clock::now();
+      runtime.step();  // the new scene starts
+      first_frame.add(since(r0));
+      for (int f = 0; f < 5; ++f) runtime.step();
+    }
+  }
+  std::printf("reload of the main scene: loading frame median %.2f ms (max %.2f), first frame of the new scene "
+              "median %.2f ms; together %.2f ms (target <= 20 ms)\n",
+              reload_frame.pct(0.5) * 1e3, reload_frame.pct(1.0) * 1e3, first_frame.pct(0.5) * 1e3,
+              (reload_frame.pct(0.5) + first_frame.pct(0.5)) * 1e3);
+  std::printf("boot to an interactive main menu: median %.1f ms (%d frames, 2.2 s of boot wait run as fast as "
+              "frames go)\n", boot.pct(0.5) * 1e3, boot_frames);
+}
+
+}  // namespace
+}  // namespace bl
+
+int main() {
+  bl::register_game();
+  bl::log_set_quiet(true);
+  bl::level_frame();
+  bl::reload_and_boot();
+  return 0;
+}
