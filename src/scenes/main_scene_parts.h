@@ -54,6 +54,9 @@ void build_garage(MainScene& scene);
 // main_scene_level_aids.cpp
 void build_level_aids(MainScene& scene);
 
+// main_scene_help.cpp
+void build_help(MainScene& scene);
+
 // The address the main panel's and the popup's buttons open.
 inline constexpr const char* kMoreGamesUrl = "https://bayline.example/more-games";
 

@@ -53,6 +53,7 @@ void Input::clear_axes() {
 // =============================================================================================
 
 void Input::set_key(Key k, bool held) {
+  if (held) last_device_ = InputDevice::Keyboard;
   if (held && !held_[int(k)]) down_[int(k)] = true;
   held_[int(k)] = held;
 }
@@ -87,9 +88,11 @@ void Input::set_pad_axis(PadAxis a, float raw) {
   }
   const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
   pad_axes_[int(a)] = trigger ? std::clamp(raw, 0.f, 1.f) : std::clamp(raw, -1.f, 1.f);
+  if (std::abs(raw) > (trigger ? kTriggerDeadZone : kStickDeadZone)) last_device_ = InputDevice::Gamepad;
 }
 
 void Input::set_pad_button(PadButton b, bool held) {
+  if (held) last_device_ = InputDevice::Gamepad;
   if (held && !pad_held_[int(b)]) pad_down_[int(b)] = true;
   pad_held_[int(b)] = held;
 }

@@ -26,8 +26,15 @@ enum class Key {
   Space, Shift, Escape, Enter, StartEngine /* I */, Count
 };
 
+// The way the player last played: keys and mouse, a touch screen or a gamepad (what the help
+// shows). Keys and pad input tell it themselves; the window tells it about touches.
+enum class InputDevice { Keyboard, Touch, Gamepad };
+
 class Input {
  public:
+  InputDevice last_device() const { return last_device_; }
+  void set_last_device(InputDevice device) { last_device_ = device; }
+
   // ---- axes ----
   float axis(std::string_view name) const;  // 0 for an axis nobody has written
   void set_axis(std::string_view name, float value);
@@ -88,6 +95,7 @@ class Input {
   bool pad_held_[int(PadButton::Count)] = {};
   bool pad_down_[int(PadButton::Count)] = {};
   bool pad_connected_ = false;
+  InputDevice last_device_ = InputDevice::Keyboard;
 };
 
 // The engine's input, or a shared idle one when no runner attached any (reads give 0).

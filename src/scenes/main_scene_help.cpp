@@ -1,0 +1,49 @@
+// "How to play": the card over everything else, drawn last of the menus so it lies on top, with
+// its openers on the main panel and the pause panel.
+#include "flow/help_card.h"
+#include "platform/ui/tap_blocker.h"
+#include "scenes/main_scene_parts.h"
+#include "scenes/ui_build.h"
+
+namespace bl {
+
+namespace {
+
+constexpr const char* kGoal =
+    "Drive into the marked bay. When all four corners hold the car the bay\n"
+    "turns green: shift the lever to P to park. Any bump ends the level.";
+constexpr const char* kScoring =
+    "Normal: park quickly for up to three stars,\n"
+    "worth 1,000, 500 or 200 coins.\n"
+    "Impossible: park before the countdown ends.\n"
+    "Coins buy cars, paint, rims and neon.";
+
+}  // namespace
+
+void build_help(MainScene& s) {
+  register_help_operations();
+  Engine& e = s.engine;
+  Object& help = e.create("Help");
+  HelpCard& card = help.add<HelpCard>();
+
+  Object& root = ui::hidden(ui::panel(e, &s.canvas, "HelpCard", {0.f, 0.f}, {1280.f, 720.f}, {0.f, 0.f, 0.f, 0.55f}));
+  root.add<TapBlocker>();  // the card takes every tap until it closes
+  Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 640.f});
+  ui::label(e, &panel, "Title", "How to play", {0.f, 260.f}, {980.f, 70.f}, 52.f).bold = true;
+  ui::label(e, &panel, "Goal", kGoal, {0.f, 170.f}, {980.f, 80.f}, 28.f);
+  ui::label(e, &panel, "ControlsTitle", "Controls", {-250.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
+  Text& controls = ui::label(e, &panel, "Controls", HelpCard::controls_for(InputDevice::Keyboard), {-250.f, -10.f},
+                             {490.f, 160.f}, 24.f);
+  ui::label(e, &panel, "ScoringTitle", "Stars and the clock", {260.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
+  ui::label(e, &panel, "Scoring", kScoring, {260.f, -10.f}, {480.f, 160.f}, 24.f);
+  ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -245.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor);
+  card.Card = &root;
+  card.ControlsText = &controls;
+
+  if (s.cm.MainPanel)
+    ui::button(e, s.cm.MainPanel, "HowToPlayBtn", "How to play", {170.f, -300.f}, {300.f, 96.f}, bind(card, "Open"));
+  if (s.cm.PausePanel)
+    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {300.f, 190.f}, {96.f, 96.f}, bind(card, "Open"));
+}
+
+}  // namespace bl
