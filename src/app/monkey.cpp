@@ -170,6 +170,9 @@ class Monkey {
         if (const TimeManager* t = menu->StarBox[1]->get<TimeManager>()) panels.push_back(t->FailPanel);
       if (const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player(); car && &car->engine() == &engine)
         panels.push_back(car->LevelFailedPanel);
+      // The help card lies over every panel and takes every tap: the panels beneath wait for it,
+      // and it is the one that must close.
+      if (const Object* card = engine.find_path("Canvas/HelpCard"); showing(card)) panels = {card};
       for (const Object* panel : panels) {
         if (!showing(panel)) continue;
         bool closable = false;

@@ -59,6 +59,7 @@ void build_clocks(MainScene& s, Object& hud) {
   stars.TimerText->bold = true;
   stars.StarImage = &ui::image(e, &normal, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor);
   stars.StarImage->fill_method = FillMethod::Horizontal;
+  stars.StarImage->raycast_target = false;  // a gauge, not a control: taps go through it
 
   Object& countdown = ui::hidden(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}));
   TimeManager& clock = countdown.add<TimeManager>();
@@ -66,6 +67,7 @@ void build_clocks(MainScene& s, Object& hud) {
   clock.Text->bold = true;
   clock.StarImage = &ui::image(e, &countdown, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor);
   clock.StarImage->fill_method = FillMethod::Horizontal;
+  clock.StarImage->raycast_target = false;
   // Centred on the screen, though it hangs from the clock box.
   Object& fail = ui::hidden(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}));
   ui::label(e, &fail, "Title", "Time is up", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;

@@ -20,6 +20,9 @@ class CarSoundTest : public VehicleTest {
     engine.build_scene([&](Engine& e) { sound = &e.create("Sound").add<CarSound>(); });
     seconds(0.5f);
   }
+  // The cars still switch off as the engine goes, after this fixture's members: they must not
+  // reach an Audio that has gone.
+  ~CarSoundTest() override { engine.set_service<Audio>(nullptr); }
   const LoopParams& note() const { return audio.loop(Loop::Engine); }
 
   Audio audio;
@@ -117,7 +120,10 @@ class SoundSettingsTest : public VehicleTest {
     });
     frame();
   }
-  ~SoundSettingsTest() override { Button::press_hook = nullptr; }
+  ~SoundSettingsTest() override {
+    Button::press_hook = nullptr;
+    engine.set_service<Audio>(nullptr);
+  }
 
   Audio audio;
   SoundSettings* settings = nullptr;
