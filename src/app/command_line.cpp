@@ -20,11 +20,14 @@ bool parse_whole_number(std::string_view text, T& out) {
 
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
+         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --headless --autopilot [--data-dir DIR]\n"
          "       bayline --help\n"
          "\n"
+         "  (no --headless)  play in a window, in real time; a script runs at the --fps frame time\n"
+         "  --window WxH     the window's size in points, e.g. 1280x720 (default: the last size)\n"
          "  --headless       run the game with no window, at a fixed frame time\n"
          "  --data-dir DIR   keep saved progress, the log and analytics in DIR\n"
          "                   (default: $BAYLINE_DATA_DIR, else the user's data folder)\n"
@@ -125,6 +128,17 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
         return false;
       }
       out.monkey = events;
+    } else if (flag == "--window") {
+      if (!value(v)) return false;
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !parse_whole_number(v.substr(0, x), w) ||
+          !parse_whole_number(v.substr(x + 1), h) || w < 320 || h < 240 || w > 16384 || h > 16384) {
+        error = "--window expects a size like 1280x720 (at least 320x240), got '" + std::string(v) + "'";
+        return false;
+      }
+      out.window_width = w;
+      out.window_height = h;
     } else if (flag == "--frames") {
       if (!value(v)) return false;
       long long frames = 0;
@@ -139,6 +153,14 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
     }
   }
   if (out.help) return true;
+  if (out.headless && out.window_width) {
+    error = "--window does not go with --headless";
+    return false;
+  }
+  if (!out.headless && out.list) {
+    error = "--list needs --headless";
+    return false;
+  }
   if (out.import_picture && (out.script || out.list || out.frames)) {
     error = "--import-picture runs on its own (with --data-dir at most)";
     return false;

@@ -1,5 +1,6 @@
 // The `bayline` command line.
 //
+//   bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]   (a window)
 //   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]
 //   bayline --import-picture FILE [--data-dir DIR]
 //   bayline --headless --monkey N [--seed S] [--data-dir DIR]
@@ -28,6 +29,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> import_picture;  // the player's picture to bring in
   bool autopilot = false;             // the game plays every open level as a demo (app/autopilot.h)
   std::optional<long long> monkey;    // events of random taps and drive inputs (app/monkey.h)
+  std::optional<int> window_width;    // --window WxH: the window's size, over the saved one
+  std::optional<int> window_height;
 };
 
 // False, with `error` set to one line naming the flag and what was wrong, for a bad command line.

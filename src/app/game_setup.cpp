@@ -6,6 +6,7 @@
 #include "app/level_dump.h"
 #include "app/sound_dump.h"
 #include "app/vehicle_dump.h"
+#include "app/window_runner.h"
 #include "flow/flow_operations.h"
 #include "garage/camera_operations.h"
 #include "garage/garage_operations.h"
@@ -41,6 +42,7 @@ void register_game() {
   register_camera_script();
   register_level_dump();
   register_garage_dump();
+  register_window_script();
 }
 
 }  // namespace bl

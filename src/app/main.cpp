@@ -1,10 +1,12 @@
-// bayline: the game. See app/command_line.h for the flags and app/headless_runner.h for the runs.
+// bayline: the game. See app/command_line.h for the flags, app/window_runner.h and
+// app/headless_runner.h for the runs.
 #include <iostream>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/picture_command.h"
+#include "app/window_runner.h"
 
 int main(int argc, char** argv) {
   bl::CommandLine line;
@@ -18,9 +20,5 @@ int main(int argc, char** argv) {
     return bl::kExitOk;
   }
   if (line.import_picture) return bl::run_import_picture(line);
-  if (!line.headless) {
-    std::cerr << "bayline: the window runner is not built yet; run with --headless\n\n" << bl::usage_text();
-    return bl::kExitUsage;
-  }
-  return bl::run_headless(line);
+  return line.headless ? bl::run_headless(line) : bl::run_window(line);
 }

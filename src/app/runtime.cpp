@@ -111,9 +111,12 @@ bool GameRuntime::start() {
 
 void GameRuntime::poll_outside_services() { http_->poll(); }
 
-void GameRuntime::step() {
+void GameRuntime::step() { step(frame_time_); }
+
+void GameRuntime::step(float dt) {
+  if (before_frame) before_frame();
   poll_outside_services();
-  engine_->step_frame(frame_time_);
+  engine_->step_frame(dt);
   input_.end_frame();
 }
 

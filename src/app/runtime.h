@@ -16,6 +16,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,6 +66,11 @@ class GameRuntime {
   // The outside services' share of a frame (HTTP completions). step() calls it; a runner with a
   // loop of its own calls it once a frame before the engine's frame.
   void poll_outside_services();
+  // One frame of `dt` seconds (the window's real time), the same way.
+  void step(float dt);
+  // Runs at the start of every frame, before the engine's; the window feeds its events here, so
+  // a script run in the window keeps it responsive.
+  std::function<void()> before_frame;
   bool quit_requested() const { return services_.quit_requested(); }
 
   Engine& engine() { return *engine_; }

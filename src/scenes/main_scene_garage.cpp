@@ -36,6 +36,7 @@
 #include "garage/res.h"
 #include "garage/shop_lock_system.h"
 #include "garage/vantor_customizer_example.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
 #include "platform/render/texture_table.h"
@@ -383,8 +384,12 @@ void dress_showroom_cars(MainScene& s, const Vantor_CustomizerExample& customize
     }
     if (Vantor_CarControllerV3* controller = car->get<Vantor_CarControllerV3>(); controller && controller->rim_models.empty())
       for (const RimDef& rim : s.content.rims) {
-        const std::string mesh = "rim:" + std::to_string(rim.spokes);
-        controller->rim_models.push_back({rim.name, [mesh](Object& o, bool) { o.add<MeshRenderer>().mesh = mesh; }});
+        // Sized to the car's tyres and mirrored for its side, as the mesh library makes them.
+        const float radius = controller->mechanics.wheel_radius, width = std::clamp(def.size.x * 0.12f, 0.18f, 0.28f);
+        const int spokes = rim.spokes;
+        controller->rim_models.push_back({rim.name, [=](Object& o, bool right) {
+                                            o.add<MeshRenderer>().mesh = rim_mesh_name(spokes, radius, width, right);
+                                          }});
       }
   }
 }

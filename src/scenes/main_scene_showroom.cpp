@@ -11,6 +11,7 @@
 #include "scenes/car_vehicle_build.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
+#include "scenes/scene_looks.h"
 #include "scenes/showroom_car_info.h"
 #include "scenes/ui_build.h"
 
@@ -120,6 +121,7 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
   body.set_tag("Body");
   body.set_local_position({0.f, def.size.y * 0.5f, 0.f});
   body.set_local_scale(def.size);
+  dress_car(e, car, body, def, n);
   Object& neon = e.create("Neon", &car);
   neon.set_tag("Neon");
   neon.set_local_position({0.f, 0.05f, 0.f});
@@ -161,6 +163,7 @@ void build_showroom_world(MainScene& s) {
   floor.set_local_position({0.f, -0.05f, 0.f});
   floor.set_local_scale({16.f, 0.1f, 16.f});
   floor.add<BoxCollider>();  // the cars stand on it
+  dress_showroom_floor(floor);
 
   const int count = int(s.content.cars.size());
   const PrefStore* prefs = e.service<PrefStore>();

@@ -18,6 +18,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/main_scene_parts.h"
+#include "scenes/scene_looks.h"
 
 namespace bl {
 
@@ -73,6 +74,7 @@ void build_bay(MainScene& s, Object& level, const LevelDef& def) {
   Object& arrow = e.create("Arrow", &bay);
   arrow.set_tag("Arrow");
   arrow.set_local_position({0.f, 2.5f, 0.f});
+  dress_bay(e, bay, def);
 }
 
 // An obstacle the car can hit is a static body with a crash detector; one the car may touch
@@ -94,9 +96,12 @@ Object& build_level(MainScene& s, Object& root, int k, const LevelDef& def) {
                        {def.lot_size.x, 0.1f, def.lot_size.y}, 0.f);
   ground.set_tag("Ignore");
   ground.add<BoxCollider>();
+  dress_ground(ground, def);
   for (std::size_t n = 0; n < def.obstacles.size(); ++n) {
     const BoxDef& b = def.obstacles[n];
-    make_solid(s, box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw), b.ignore);
+    Object& o = box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw);
+    make_solid(s, o, b.ignore);
+    dress_obstacle(o, b, int(n));
   }
   build_bay(s, level, def);
   level.set_active(false);

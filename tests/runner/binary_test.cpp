@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -112,7 +114,9 @@ TEST(Binary, BadCommandLinesExitWithUsage) {
       {"--headless --frames", "bayline: --frames needs a value\n"},
       {"--headless --turbo", "bayline: unknown argument '--turbo'\n"},
       {"--headless --list --script -", "bayline: --list and --script do not go together"},
-      {"", "bayline: the window runner is not built yet; run with --headless\n"},
+      {"--list", "bayline: --list needs --headless\n"},
+      {"--headless --window 800x600", "bayline: --window does not go with --headless\n"},
+      {"--window 100x100", "bayline: --window expects a size like 1280x720 (at least 320x240), got '100x100'\n"},
   };
   for (const auto& c : cases) {
     const Result r = run_bayline(work.path(), c.args);
@@ -121,6 +125,18 @@ TEST(Binary, BadCommandLinesExitWithUsage) {
     EXPECT_NE(r.err.find("usage: bayline --headless"), std::string::npos) << c.args;
     EXPECT_EQ(r.out, "") << c.args;
   }
+
+  // No display: one line that names --headless, and nothing else happens.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = driver ? driver : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const Result no_display = run_bayline(work.path(), "--data-dir " + shell_quoted(work.path() / "data"));
+  if (driver) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(no_display.code, 2);
+  EXPECT_EQ(no_display.err.rfind("bayline: no display to open a window on", 0), 0u) << no_display.err;
+  EXPECT_NE(no_display.err.find("--headless"), std::string::npos) << no_display.err;
+  EXPECT_EQ(std::count(no_display.err.begin(), no_display.err.end(), '\n'), 1) << no_display.err;
 
   const Result missing = run_bayline(work.path(), "--headless --script " + shell_quoted(work.path() / "none.txt"));
   EXPECT_EQ(missing.code, 2);

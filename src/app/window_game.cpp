@@ -1,0 +1,46 @@
+#include "app/window_game.h"
+
+#include "flow/canvas_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/operations.h"
+#include "platform/ui/button.h"
+
+namespace bl {
+
+namespace {
+CanvasManager* menu(const Engine& engine) {
+  CanvasManager* cm = CanvasManager::instance;
+  return cm && &cm->engine() == &engine ? cm : nullptr;
+}
+}  // namespace
+
+bool level_running(const Engine& engine) {
+  const CanvasManager* cm = menu(engine);
+  if (!cm) return false;
+  for (const Object* level : cm->Levels)
+    if (level && level->active_in_hierarchy()) return true;
+  return false;
+}
+
+bool level_paused(const Engine& engine) {
+  const CanvasManager* cm = menu(engine);
+  return cm && cm->PausePanel && cm->PausePanel->active_in_hierarchy();
+}
+
+bool call_menu_operation(Engine& engine, std::string_view name) {
+  CanvasManager* cm = menu(engine);
+  const Operation* op = Operations::global().find(CanvasManager::kTypeName, name);
+  if (!cm || !op || !cm->active_and_enabled()) return false;
+  op->invoke(*cm, OpArg::none());
+  return true;
+}
+
+bool press_back(Engine& engine) {
+  const CanvasManager* cm = menu(engine);
+  if (!cm || !cm->BackBtn || !cm->BackBtn->active_in_hierarchy()) return false;
+  Button* back = cm->BackBtn->get<Button>();
+  return back && back->press();
+}
+
+}  // namespace bl

@@ -1,0 +1,20 @@
+// What the window asks of the game: whether a level is running or paused, and the menu
+// operations its keys and buttons call (Back, Pause, Resume) through the operations table, so
+// the window runs exactly what the on-screen buttons run. An operation that no area has
+// registered yet is skipped without a word.
+#pragma once
+#include <string_view>
+
+namespace bl {
+
+class Engine;
+
+bool level_running(const Engine& engine);
+bool level_paused(const Engine& engine);
+// Calls CanvasManager.<name> on the scene's menu controller; false when there is none or the
+// operation is not bound.
+bool call_menu_operation(Engine& engine, std::string_view name);
+// Presses the Back button when it is showing; false otherwise.
+bool press_back(Engine& engine);
+
+}  // namespace bl

@@ -1,0 +1,144 @@
+#include "app/window_pointer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/slider.h"
+#include "platform/vehicle/vantor_ui_dashboard_button.h"
+
+namespace bl {
+
+namespace {
+
+// The enabled dashboard control under `at` (the last one in the list, drawn on top), or null.
+Vantor_UIDashboardButton* control_at(const Engine& engine, glm::vec2 at) {
+  Vantor_UIDashboardButton* found = nullptr;
+  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
+    if (&c->engine() != &engine || !c->object().active_in_hierarchy()) continue;
+    const auto rect = screen_rect(c->object());
+    if (rect && rect->contains(at)) found = c;
+  }
+  return found;
+}
+
+bool is_holding_kind(ControlKind k) {
+  return k == ControlKind::Gas || k == ControlKind::Brake || k == ControlKind::Left || k == ControlKind::Right ||
+         k == ControlKind::Handbrake;
+}
+
+void visit_bars(const Object& o, glm::vec2 at, std::uint64_t& top) {
+  if (!o.active_in_hierarchy()) return;
+  const Slider* s = o.get<Slider>();
+  const ScrollBar* b = o.get<ScrollBar>();
+  if ((s && s->enabled()) || (b && b->enabled())) {
+    const auto rect = screen_rect(o);
+    if (rect && rect->contains(at)) top = o.id();
+  }
+  for (const Object* child : o.children()) visit_bars(*child, at, top);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Value bars: the top-most Slider or ScrollBar under a point, and dragging one.
+std::uint64_t PointerRouter::value_bar_at(const Engine& engine, glm::vec2 at) {
+  std::vector<const Object*> canvases;
+  for (const Object* root : engine.roots())
+    if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
+    return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order;
+  });
+  std::uint64_t top = 0;
+  for (const Object* c : canvases) visit_bars(*c, at, top);
+  return top;
+}
+
+void PointerRouter::drag_to(Engine& engine, std::uint64_t id, glm::vec2 at) {
+  Object* o = engine.resolve(id);
+  const auto rect = o && o->active_in_hierarchy() ? screen_rect(*o) : std::nullopt;
+  if (!rect) return;
+  const glm::vec2 size = rect->max - rect->min;
+  if (Slider* s = o->get<Slider>()) {
+    const float t = size.x > 0.f ? std::clamp((at.x - rect->min.x) / size.x, 0.f, 1.f) : 0.f;
+    s->set_value(s->min_value + t * (s->max_value - s->min_value));
+  } else if (ScrollBar* b = o->get<ScrollBar>()) {
+    // A vertical bar's value runs from the top (0) down, as it is drawn.
+    const float t = size.y > size.x ? (size.y > 0.f ? (rect->max.y - at.y) / size.y : 0.f)
+                                    : (size.x > 0.f ? (at.x - rect->min.x) / size.x : 0.f);
+    b->set_value(std::clamp(t, 0.f, 1.f));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The primary pointer.
+void PointerRouter::update(Engine& engine, Input& input) {
+  const glm::vec2 at = input.pointer_position();
+  if (input.pointer_went_down()) {
+    const TapResult tap = resolve_tap(engine, at);
+    pressed_ = tap.button ? tap.button->object().id() : 0;
+    dragging_ = pressed_ ? 0 : value_bar_at(engine, at);
+  }
+  if (dragging_ && (input.pointer_held() || input.pointer_went_up())) drag_to(engine, dragging_, at);
+  if (input.pointer_went_up() || !input.pointer_held()) {
+    if (pressed_ && input.pointer_went_up()) {
+      // A tap is a press and a release on the same button.
+      const TapResult tap = resolve_tap(engine, at);
+      if (tap.button && tap.button->object().id() == pressed_) tap.button->press();
+    }
+    pressed_ = 0;
+    dragging_ = 0;
+  }
+}
+
+const Object* PointerRouter::pressed(const Engine& engine) const { return pressed_ ? engine.resolve(pressed_) : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Touch.
+void PointerRouter::finger_down(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at) {
+  if (Vantor_UIDashboardButton* c = control_at(engine, at)) {
+    if (c->_buttonType == ControlKind::Gear) {
+      if (const std::uint64_t bar = value_bar_at(engine, at)) {
+        bar_fingers_[finger] = bar;
+        drag_to(engine, bar, at);
+      }
+      return;
+    }
+    c->press();
+    if (is_holding_kind(c->_buttonType)) control_fingers_[finger] = c->object().id();
+    return;
+  }
+  if (const std::uint64_t bar = value_bar_at(engine, at); bar && primary_finger_ != -1) {
+    bar_fingers_[finger] = bar;
+    drag_to(engine, bar, at);
+    return;
+  }
+  if (primary_finger_ != -1) return;
+  primary_finger_ = finger;
+  input.set_pointer(at, true);
+}
+
+void PointerRouter::finger_move(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at) {
+  if (auto it = bar_fingers_.find(finger); it != bar_fingers_.end()) drag_to(engine, it->second, at);
+  if (finger == primary_finger_) input.set_pointer(at, true);
+}
+
+void PointerRouter::finger_up(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at) {
+  if (auto it = control_fingers_.find(finger); it != control_fingers_.end()) {
+    if (Object* o = engine.resolve(it->second))
+      if (auto* c = o->get<Vantor_UIDashboardButton>()) c->release();
+    control_fingers_.erase(it);
+  }
+  bar_fingers_.erase(finger);
+  if (finger == primary_finger_) {
+    input.set_pointer(at, false);
+    primary_finger_ = -1;
+  }
+}
+
+}  // namespace bl

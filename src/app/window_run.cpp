@@ -1,0 +1,110 @@
+// run_window and the window's script command:
+//   screenshot FILE    saves the frame on show as a PNG (a window run only; headless says so)
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "app/headless_runner.h"
+#include "app/runtime.h"
+#include "app/script_registry.h"
+#include "app/script_runner.h"
+#include "app/window_runner.h"
+#include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
+
+namespace bl {
+
+namespace {
+
+bool cmd_screenshot(ScriptCall& call) {
+  if (!call.expect_count(1, 1)) return false;
+  GameWindow* window = GameWindow::attached_to(call.runtime);
+  if (!window) return call.fail("a screenshot needs the window; this run is headless (run without --headless)");
+  std::string error;
+  if (!window->screenshot(call.arg(0), error)) return call.fail(error);
+  return true;
+}
+
+std::uint64_t fresh_seed() {
+  std::random_device device;
+  return (std::uint64_t(device()) << 32) ^ device();
+}
+
+// The size and fullscreen of the last run, unless the command line says otherwise.
+WindowOptions options_from(const CommandLine& line, const PrefStore& prefs) {
+  WindowOptions o;
+  o.width = std::clamp(prefs.get_int("WindowWidth", 1280), 320, 16384);
+  o.height = std::clamp(prefs.get_int("WindowHeight", 720), 240, 16384);
+  o.fullscreen = prefs.get_int("WindowFullscreen", 0) != 0;
+  if (line.window_width) {
+    o.width = *line.window_width;
+    o.height = *line.window_height;
+    o.fullscreen = false;
+  }
+  return o;
+}
+
+}  // namespace
+
+void register_window_script() {
+  register_script_command("screenshot", "screenshot FILE", cmd_screenshot);
+}
+
+int run_window(const CommandLine& line) {
+  std::ifstream script_file;
+  if (line.script && *line.script != "-") {
+    script_file.open(*line.script);
+    if (!script_file) {
+      std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';
+      return kExitUsage;
+    }
+  }
+  std::filesystem::path folder;
+  std::string error;
+  if (!resolve_data_folder(line.data_dir, folder, error)) {
+    std::cerr << "bayline: " << error << '\n';
+    return kExitFailure;
+  }
+  // Before anything else runs, so that a run with no display says one line and nothing more.
+  if (!GameWindow::display_available(error)) {
+    std::cerr << "bayline: no display to open a window on (" << error << "); run with --headless to play without one\n";
+    return kExitUsage;
+  }
+  const std::uint64_t seed = line.seed ? *line.seed : fresh_seed();
+  GameRuntime runtime({folder, line.fps, seed});
+
+  bool no_display = false;
+  std::unique_ptr<GameWindow> window = GameWindow::open(options_from(line, runtime.prefs()), error, no_display);
+  if (!window) {
+    if (no_display) {
+      std::cerr << "bayline: no display to open a window on (" << error << "); run with --headless to play without one\n";
+      return kExitUsage;
+    }
+    std::cerr << "bayline: " << error << '\n';
+    return kExitFailure;
+  }
+  window->attach(runtime);
+  if (!runtime.start()) {
+    std::cerr << "bayline: the build order is empty: there is no scene to run\n";
+    return kExitFailure;
+  }
+  int code = kExitOk;
+  if (line.script) {
+    std::istream& in = *line.script == "-" ? std::cin : script_file;
+    code = run_script(runtime, in, std::cout, std::cerr);
+  } else {
+    long long n = 0;
+    while (!runtime.quit_requested() && !window->close_requested() && (!line.frames || n < *line.frames)) {
+      window->real_time_frame();
+      ++n;
+    }
+    log_info("window: closed after %lld frames", n);
+  }
+  window->detach();
+  return code;
+}
+
+}  // namespace bl

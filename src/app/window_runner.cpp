@@ -1,0 +1,384 @@
+#include "app/window_runner.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <ctime>
+
+#include "app/runtime.h"
+#include "app/window_game.h"
+#include "platform/core/log.h"
+#include "platform/prefs/pref_store.h"
+#include "platform/render/gl/screenshot.h"
+#include "platform/ui/slider.h"
+#include "platform/vehicle/vantor_ui_dashboard_button.h"
+
+namespace bl {
+
+namespace {
+
+constexpr const char* kPrefWidth = "WindowWidth";
+constexpr const char* kPrefHeight = "WindowHeight";
+constexpr const char* kPrefFullscreen = "WindowFullscreen";
+constexpr const char* kPrefHelpShown = "WindowHelpShown";
+constexpr double kHelpSeconds = 14.0;
+constexpr const char* kHelpLine =
+    "W/S or arrows: gas and brake  \xC2\xB7  A/D: steer  \xC2\xB7  Space: handbrake  \xC2\xB7  E: engine  \xC2\xB7  "
+    "P/D/R (or G): gear  \xC2\xB7  Esc: pause  \xC2\xB7  drag: look around";
+
+double seconds_between(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
+
+// Asks for a context of one kind; true when the window got one.
+SDL_GLContext make_context(SDL_Window* window, bool gles) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  return SDL_GL_CreateContext(window);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing.
+bool GameWindow::display_available(std::string& error) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // SDL falls back to drivers that show nothing when there is no display; only someone who asks
+  // for one by name (tests, the screenshot script) gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    error = std::string("only SDL's '") + driver + "' video driver is available";
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::string& error, bool& no_display) {
+  no_display = false;
+  if (!display_available(error)) {
+    no_display = true;
+    return nullptr;
+  }
+  std::unique_ptr<GameWindow> w(new GameWindow());
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow("Bayline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(options.width, 320),
+                                std::max(options.height, 240), flags);
+  if (!w->window_) {
+    error = std::string("the window could not be made: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  w->context_ = make_context(w->window_, false);
+  if (!w->context_) w->context_ = make_context(w->window_, true);
+  if (!w->context_) {
+    error = std::string("no OpenGL 3.3 (or GL ES 3.0) context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  SDL_GL_SetSwapInterval(1);
+  log_info("window: %s, %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+           reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  w->scene_ = std::make_unique<SceneRenderer>();
+  if (!w->scene_->init(error)) {
+    error = "the renderer could not start: " + error;
+    return nullptr;
+  }
+  w->ui_ = std::make_unique<UiRenderer>();
+  if (!w->ui_->init(error)) return nullptr;
+  w->refresh_size();
+  w->last_frame_ = std::chrono::steady_clock::now();
+  return w;
+}
+
+GameWindow::~GameWindow() {
+  detach();
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
+  ui_.reset();
+  scene_.reset();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+}
+
+namespace {
+// The windows drawing a runtime; one in a game, a few in tests. Main thread only.
+std::vector<GameWindow*>& attached_windows() {
+  static std::vector<GameWindow*> list;
+  return list;
+}
+}  // namespace
+
+GameWindow* GameWindow::attached_to(const GameRuntime& runtime) {
+  for (GameWindow* w : attached_windows())
+    if (w->runtime_ == &runtime) return w;
+  return nullptr;
+}
+
+void GameWindow::attach(GameRuntime& runtime) {
+  detach();
+  runtime_ = &runtime;
+  attached_windows().push_back(this);
+  runtime.engine().set_drawer(this);
+  runtime.before_frame = [this] {
+    frame_start_ = std::chrono::steady_clock::now();
+    poll_events();
+  };
+  refresh_size();
+}
+
+void GameWindow::detach() {
+  if (!runtime_) return;
+  auto& list = attached_windows();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  runtime_->engine().set_drawer(nullptr);
+  runtime_->before_frame = nullptr;
+  runtime_ = nullptr;
+}
+
+void GameWindow::refresh_size() {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
+  pixel_ratio_ = ww > 0 ? float(drawable_w_) / float(ww) : 1.f;
+  if (runtime_) runtime_->services().set_screen_size(drawable_w_, drawable_h_);
+}
+
+void GameWindow::set_size(int width, int height) {
+  SDL_SetWindowSize(window_, width, height);
+  refresh_size();
+}
+
+void GameWindow::toggle_fullscreen() {
+  const bool now = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  refresh_size();
+  save_window_prefs();
+}
+
+void GameWindow::save_window_prefs() {
+  if (!runtime_) return;
+  PrefStore& prefs = runtime_->prefs();
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  prefs.set_int(kPrefFullscreen, full ? 1 : 0);
+  if (!full) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    prefs.set_int(kPrefWidth, w);
+    prefs.set_int(kPrefHeight, h);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events.
+void GameWindow::poll_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (runtime_) sdl_input_.handle(e, runtime_->input(), drawable_h_, pixel_ratio_);
+    switch (e.type) {
+      case SDL_QUIT:
+        close_requested_ = true;
+        if (runtime_) runtime_->services().quit();
+        break;
+      case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+      case SDL_KEYDOWN: handle_key(e.key); break;
+      case SDL_CONTROLLERBUTTONDOWN: handle_pad_button(e.cbutton); break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: handle_finger(e.tfinger); break;
+      default: break;
+    }
+  }
+  if (runtime_) pointer_.update(runtime_->engine(), runtime_->input());
+}
+
+void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+    refresh_size();
+    if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
+  } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
+    Engine& engine = runtime_->engine();
+    if (level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+  }
+}
+
+void GameWindow::escape() {
+  if (!runtime_) return;
+  Engine& engine = runtime_->engine();
+  if (level_paused(engine)) call_menu_operation(engine, "Resume");
+  else if (level_running(engine)) call_menu_operation(engine, "Pause");
+  else press_back(engine);
+}
+
+void GameWindow::move_gear_lever(float value, bool relative) {
+  if (!runtime_) return;
+  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
+    if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
+    ScrollBar* bar = c->gear_slider();
+    if (!bar || !bar->active_and_enabled()) continue;
+    bar->set_value(relative ? bar->value() + value : value);
+    return;
+  }
+}
+
+// D also steers right, so on its own it only takes the lever out of park into drive; G or
+// Shift+D moves it to drive from anywhere.
+void GameWindow::shift_out_of_park() {
+  if (!runtime_) return;
+  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
+    if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
+    ScrollBar* bar = c->gear_slider();
+    if (bar && bar->active_and_enabled() && bar->value() == 0.f) bar->set_value(0.5f);
+    return;
+  }
+}
+
+void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  const SDL_Keycode k = e.keysym.sym;
+  if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
+  else if (k == SDLK_F12) screenshot_requested_ = true;
+  else if (k == SDLK_ESCAPE) escape();
+  else if (k == SDLK_p) move_gear_lever(0.f, false);
+  else if (k == SDLK_r) move_gear_lever(1.f, false);
+  else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
+  else if (k == SDLK_d) shift_out_of_park();
+}
+
+void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
+  if (!runtime_) return;
+  Engine& engine = runtime_->engine();
+  switch (e.button) {
+    case SDL_CONTROLLER_BUTTON_START: escape(); break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      if (!level_running(engine)) press_back(engine);
+      break;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: move_gear_lever(0.5f, true); break;
+    default: break;
+  }
+}
+
+void GameWindow::handle_finger(const SDL_TouchFingerEvent& e) {
+  if (!runtime_) return;
+  const glm::vec2 at{e.x * float(drawable_w_), float(drawable_h_) - e.y * float(drawable_h_)};
+  Engine& engine = runtime_->engine();
+  Input& input = runtime_->input();
+  const auto finger = std::int64_t(e.fingerId);
+  if (e.type == SDL_FINGERDOWN) pointer_.finger_down(engine, input, finger, at);
+  else if (e.type == SDL_FINGERMOTION) pointer_.finger_move(engine, input, finger, at);
+  else pointer_.finger_up(engine, input, finger, at);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames and drawing.
+void GameWindow::real_time_frame() {
+  if (!runtime_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = float(std::clamp(seconds_between(last_frame_, now), 0.0, 0.1));
+  last_frame_ = now;
+  runtime_->step(dt);
+  times_.total = seconds_between(now, std::chrono::steady_clock::now());
+  times_.logic = std::max(0.0, times_.total - times_.scene - times_.ui);
+}
+
+void GameWindow::update_help_line(Engine& engine) {
+  const double now = engine.time().unscaled_time;
+  if (help_until_ < 0.0 && level_running(engine) && runtime_) {
+    PrefStore& prefs = runtime_->prefs();
+    if (prefs.get_int(kPrefHelpShown, 0) == 0) {
+      help_until_ = now + kHelpSeconds;
+      prefs.set_int(kPrefHelpShown, 1);
+    } else {
+      help_until_ = 0.0;
+    }
+  }
+}
+
+void GameWindow::render(Engine& engine, float dt) {
+  SDL_GL_MakeCurrent(window_, context_);
+  const auto t0 = std::chrono::steady_clock::now();
+  scene_->draw(engine, drawable_w_, drawable_h_);
+  if (measure_) glFinish();
+  const auto t1 = std::chrono::steady_clock::now();
+  update_help_line(engine);
+  UiFrame frame;
+  frame.width = drawable_w_;
+  frame.height = drawable_h_;
+  frame.dt = dt;
+  if (runtime_) {
+    const Input& in = runtime_->input();
+    frame.pointer = in.pointer_position();
+    frame.pointer_held = in.pointer_held();
+  }
+  frame.pressed = pointer_.pressed(engine);
+  const double now = engine.time().unscaled_time;
+  if (level_running(engine) && now < help_until_) frame.help_line = kHelpLine;
+  if (now < notice_until_) frame.notice = notice_;
+  ui_->draw(engine, frame);
+  if (measure_) glFinish();
+  const auto t2 = std::chrono::steady_clock::now();
+  times_.scene = seconds_between(t0, t1);
+  times_.ui = seconds_between(t1, t2);
+}
+
+void GameWindow::draw(Engine& engine) {
+  render(engine, engine.time().unscaled_delta_time);
+  if (screenshot_requested_ && runtime_) {
+    screenshot_requested_ = false;
+    char name[64];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", std::localtime(&t));
+    const std::filesystem::path file = runtime_->data_folder() / name;
+    std::string error;
+    if (save_framebuffer_png(drawable_w_, drawable_h_, file, error)) {
+      log_info("window: screenshot saved to %s", file.c_str());
+      notice_ = "Screenshot saved: " + file.filename().string();
+    } else {
+      log_warn("window: %s", error.c_str());
+      notice_ = "Screenshot not saved";
+    }
+    notice_until_ = engine.time().unscaled_time + 2.5;
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {
+  if (!runtime_) {
+    error = "the window shows no game";
+    return false;
+  }
+  render(runtime_->engine(), 0.f);
+  return save_framebuffer_png(drawable_w_, drawable_h_, file, error);
+}
+
+bool GameWindow::read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!runtime_) return false;
+  render(runtime_->engine(), 0.f);
+  width = drawable_w_;
+  height = drawable_h_;
+  std::vector<std::uint8_t> flipped(std::size_t(width) * std::size_t(height) * 4u);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  rgba.resize(flipped.size());
+  const std::size_t stride = std::size_t(width) * 4u;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(flipped.data() + std::size_t(height - 1 - y) * stride, stride, rgba.data() + std::size_t(y) * stride);
+  return true;
+}
+
+}  // namespace bl

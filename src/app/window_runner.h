@@ -1,0 +1,124 @@
+// The window runner: the game in a resizable SDL2 window with an OpenGL 3.3 core context, in
+// real time. Each frame: the window's events become input (keyboard, mouse, touch, gamepad),
+// taps and drags go to the UI, the engine runs its frame (physics at its fixed step, then the
+// per-frame steps) and draws: the 3D scene from the main camera, then every active canvas.
+//
+// Keys of the window itself: F11 or Alt+Enter fullscreen, F12 a screenshot into the data folder,
+// Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever. The window's
+// size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
+// "WindowFullscreen"); losing focus during a level pauses it. With no display the run says so
+// in one line, naming --headless, and exits 2.
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <SDL2/SDL.h>
+
+#include "app/command_line.h"
+#include "app/window_pointer.h"
+#include "platform/core/engine.h"
+#include "platform/input/sdl_input.h"
+#include "platform/render/gl/scene_renderer.h"
+#include "platform/render/gl/ui_renderer.h"
+
+namespace bl {
+
+class GameRuntime;
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool hidden = false;  // tests and benchmarks: no window shown on a desktop
+};
+
+// Seconds spent in the parts of the last frame.
+struct FrameTimes {
+  double logic = 0.0;  // game logic and physics: the frame without its drawing
+  double scene = 0.0;  // 3D scene drawing
+  double ui = 0.0;     // UI drawing
+  double total = 0.0;
+};
+
+class GameWindow final : public FrameDrawer {
+ public:
+  // Null, with `error` set, when there is no display or no GL 3.3 context; `no_display` tells
+  // the first from the second.
+  static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error, bool& no_display);
+  // Starts SDL's video; false, with `error` set, when there is no display to show a window on.
+  // Every successful call is matched by the window's own shutdown or by SDL_QuitSubSystem.
+  static bool display_available(std::string& error);
+  ~GameWindow() override;
+
+  // Draws `runtime`'s engine and feeds its input from now on; the window's size becomes the
+  // screen size the game sees.
+  void attach(GameRuntime& runtime);
+  void detach();
+  // The window drawing `runtime`, or null (a headless run).
+  static GameWindow* attached_to(const GameRuntime& runtime);
+
+  // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame.
+  void real_time_frame();
+  bool close_requested() const { return close_requested_; }
+
+  // Draws the current frame again and saves it as a PNG.
+  bool screenshot(const std::filesystem::path& file, std::string& error);
+  // The frame's pixels, RGBA, rows top to bottom (for tests).
+  bool read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  void set_size(int width, int height);
+  void toggle_fullscreen();
+  int width() const { return drawable_w_; }
+  int height() const { return drawable_h_; }
+  SDL_Window* sdl_window() const { return window_; }
+  PointerRouter& pointer() { return pointer_; }
+  // glFinish after each part of the drawing, so that FrameTimes say where the time goes.
+  void set_measure(bool on) { measure_ = on; }
+  const FrameTimes& times() const { return times_; }
+
+  void draw(Engine& engine) override;
+
+ private:
+  GameWindow() = default;
+  void poll_events();
+  void handle_window_event(const SDL_WindowEvent& e);
+  void handle_key(const SDL_KeyboardEvent& e);
+  void handle_pad_button(const SDL_ControllerButtonEvent& e);
+  void handle_finger(const SDL_TouchFingerEvent& e);
+  void refresh_size();
+  void render(Engine& engine, float dt);
+  void escape();
+  void move_gear_lever(float value, bool relative);
+  void shift_out_of_park();
+  void save_window_prefs();
+  void update_help_line(Engine& engine);
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::unique_ptr<UiRenderer> ui_;
+  GameRuntime* runtime_ = nullptr;
+  SdlInput sdl_input_;
+  PointerRouter pointer_;
+  int drawable_w_ = 0, drawable_h_ = 0;
+  float pixel_ratio_ = 1.f;
+  bool close_requested_ = false;
+  bool screenshot_requested_ = false;
+  bool measure_ = false;
+  FrameTimes times_;
+  std::chrono::steady_clock::time_point last_frame_{};
+  std::chrono::steady_clock::time_point frame_start_{};
+  float draw_dt_ = 0.f;
+  std::string notice_;
+  double notice_until_ = 0.0;
+  double help_until_ = -1.0;  // unscaled time until the help line hides; -1 not shown yet
+};
+
+// The whole windowed run for a parsed command line; returns the exit code.
+int run_window(const CommandLine& line);
+// Adds the window's script command (screenshot FILE); register_game() calls it.
+void register_window_script();
+
+}  // namespace bl

@@ -1,0 +1,16 @@
+// GL programs from one source for both desktop GL 3.3 core and GL ES 3.0: the version line and the
+// precision qualifiers are the only difference, and they are put in front here.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace bl::gl {
+
+// Compiles and links; 0 with `error` set (the driver's log) when either fails.
+GLuint make_program(const char* vertex_body, const char* fragment_body, std::string& error);
+
+// True on a GL ES context (the Android build); decides the version line.
+bool is_gles();
+
+}  // namespace bl::gl

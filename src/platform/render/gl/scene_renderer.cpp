@@ -1,0 +1,338 @@
+#include "platform/render/gl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/scene_shaders.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/projector.h"
+#include "platform/render/texture_table.h"
+#include "platform/ui/canvas.h"
+
+namespace bl {
+
+namespace {
+
+using namespace gl;
+constexpr int kShadowSize = 2048;
+constexpr float kShadowReach = 28.f;  // half the side of the square the shadow map covers, metres
+const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.42f, 0.78f, -0.46f));
+const glm::vec3 kSunColor{2.6f, 2.35f, 2.0f};
+const glm::vec3 kSkyColor{0.36f, 0.46f, 0.62f};
+const glm::vec3 kGroundColor{0.2f, 0.18f, 0.16f};
+const glm::vec3 kFogColor{0.62f, 0.7f, 0.8f};
+constexpr float kFogDensity = 0.0085f;
+
+GLint at(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+bool SceneRenderer::init(std::string& error) {
+  lit_ = gl::make_program(kLitVertex, kLitFragment, error);
+  if (!lit_) return false;
+  depth_ = gl::make_program(kDepthVertex, kDepthFragment, error);
+  if (!depth_) return false;
+  sky_ = gl::make_program(kSkyVertex, kSkyFragment, error);
+  if (!sky_) return false;
+  glGenVertexArrays(1, &empty_vao_);
+
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool shadow_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!shadow_ok) {
+    error = "the shadow map's framebuffer is not complete";
+    return false;
+  }
+
+  const unsigned char white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_tex_);
+  glBindTexture(GL_TEXTURE_2D, white_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  samples_ = std::min(4, int(max_samples));
+  if (const char* env = std::getenv("BAYLINE_MSAA")) samples_ = std::clamp(std::atoi(env), 0, int(max_samples));
+  return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &white_tex_);
+  glDeleteFramebuffers(1, &msaa_fbo_);
+  glDeleteRenderbuffers(1, &msaa_color_);
+  glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(1, &shadow_fbo_);
+  glDeleteTextures(1, &shadow_tex_);
+  glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteProgram(lit_);
+  glDeleteProgram(depth_);
+  glDeleteProgram(sky_);
+}
+
+void SceneRenderer::ensure_targets(int width, int height) {
+  if (width == target_w_ && height == target_h_ && msaa_fbo_) return;
+  target_w_ = width;
+  target_h_ = height;
+  if (!msaa_fbo_) {
+    glGenFramebuffers(1, &msaa_fbo_);
+    glGenRenderbuffers(1, &msaa_color_);
+    glGenRenderbuffers(1, &msaa_depth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    log_warn("renderer: the %dx%d multisampled framebuffer is not complete", width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meshes and textures, uploaded on first use.
+const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
+  if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.count ? &it->second : nullptr;
+  GpuMesh& g = meshes_[name];
+  const MeshData* data = find_mesh(name);
+  if (!data || data->indices.empty()) return nullptr;
+  std::vector<float> packed;
+  packed.reserve(data->vertices.size() * 15);
+  for (const MeshVertex& v : data->vertices) {
+    const float f[15] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                         v.normal.z,   v.color.r,    v.color.g,    v.color.b,  v.paint,
+                         v.uv.x,       v.uv.y,       v.gloss,      v.emissive, v.grain};
+    packed.insert(packed.end(), f, f + 15);
+  }
+  glGenVertexArrays(1, &g.vao);
+  glBindVertexArray(g.vao);
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(packed.size() * sizeof(float)), packed.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data->indices.size() * sizeof(std::uint32_t)), data->indices.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = 15 * sizeof(float);
+  const int sizes[5] = {3, 3, 4, 2, 3};
+  std::size_t offset = 0;
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(GLuint(i));
+    glVertexAttribPointer(GLuint(i), sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += std::size_t(sizes[i]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+  g.count = GLsizei(data->indices.size());
+  g.center = (data->min + data->max) * 0.5f;
+  g.radius = glm::length(data->max - data->min) * 0.5f;
+  return &g;
+}
+
+GLuint SceneRenderer::texture(const Engine& engine, const std::string& name) {
+  const TextureTable* table = engine.service<TextureTable>();
+  const TextureData* data = table ? table->find(name) : nullptr;
+  if (!data) return 0;
+  GpuTexture& t = textures_[name];
+  if (t.id && t.version == data->version) return t.id;
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  t.version = data->version;
+  return t.id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What to draw: every enabled MeshRenderer on an active object outside the canvases, and the
+// first enabled Projector.
+void SceneRenderer::collect(const Engine& engine) {
+  items_.clear();
+  glow_ = glm::vec4(0.f);
+  std::vector<const Object*> stack;
+  for (const Object* root : engine.roots())
+    if (root->active_in_hierarchy() && !root->get<Canvas>()) stack.push_back(root);
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) {
+      if (!c->enabled()) continue;
+      if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+        if (const GpuMesh* m = mesh(r->mesh)) items_.push_back({m, o->world_matrix(), r});
+      } else if (const auto* p = dynamic_cast<const Projector*>(c.get()); p && glow_.w == 0.f && p->size > 0.f) {
+        const Vec3 at = o->position();
+        glow_ = {at.x, at.y, at.z, p->size};
+        glow_color_ = {p->material.color.r, p->material.color.g, p->material.color.b};
+      }
+    }
+    for (const Object* child : o->children())
+      if (child->active_in_hierarchy()) stack.push_back(child);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Passes.
+void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glUseProgram(depth_);
+  glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
+  const GLint model = at(depth_, "u_model");
+  glDisable(GL_CULL_FACE);
+  for (const Item& it : items_) {
+    if (it.renderer->material.color.a < 0.99f) continue;
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glBindVertexArray(it.mesh->vao);
+    glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+  }
+}
+
+void SceneRenderer::draw_sky(const glm::mat4& view_proj) {
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_);
+  glUniformMatrix4fv(at(sky_, "u_inverse_view_proj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(view_proj)));
+  glUniform3fv(at(sky_, "u_sun_dir"), 1, glm::value_ptr(kSunDir));
+  glUniform3fv(at(sky_, "u_fog_color"), 1, glm::value_ptr(kFogColor));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+                               const glm::vec3& camera_pos, bool transparent) {
+  glUseProgram(lit_);
+  glUniformMatrix4fv(at(lit_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+  glUniformMatrix4fv(at(lit_, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
+  glUniform3fv(at(lit_, "u_sun_dir"), 1, glm::value_ptr(kSunDir));
+  glUniform3fv(at(lit_, "u_sun_color"), 1, glm::value_ptr(kSunColor));
+  glUniform3fv(at(lit_, "u_sky_color"), 1, glm::value_ptr(kSkyColor));
+  glUniform3fv(at(lit_, "u_ground_color"), 1, glm::value_ptr(kGroundColor));
+  glUniform3fv(at(lit_, "u_camera_pos"), 1, glm::value_ptr(camera_pos));
+  glUniform3fv(at(lit_, "u_fog_color"), 1, glm::value_ptr(kFogColor));
+  glUniform1f(at(lit_, "u_fog_density"), kFogDensity);
+  glUniform4fv(at(lit_, "u_glow"), 1, glm::value_ptr(glow_));
+  glUniform3fv(at(lit_, "u_glow_color"), 1, glm::value_ptr(glow_color_));
+  glUniform1f(at(lit_, "u_shadow_texel"), 1.f / float(kShadowSize));
+  glUniform1i(at(lit_, "u_texture"), 0);
+  glUniform1i(at(lit_, "u_shadow_map"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glActiveTexture(GL_TEXTURE0);
+  const GLint model = at(lit_, "u_model"), normal = at(lit_, "u_normal_matrix"), color = at(lit_, "u_color"),
+              use_texture = at(lit_, "u_use_texture");
+  for (const Item& it : items_) {
+    const Material& mat = it.renderer->material;
+    if ((mat.color.a < 0.99f) != transparent) continue;
+    GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
+    glUniform1f(use_texture, tex ? 1.f : 0.f);
+    glUniform4f(color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
+    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+    glBindVertexArray(it.mesh->vao);
+    glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+    ++draw_calls_;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+void SceneRenderer::draw(const Engine& engine, int width, int height) {
+  draw_calls_ = 0;
+  if (width <= 0 || height <= 0) return;
+  ensure_targets(width, height);
+  collect(engine);
+  const Camera* camera = Camera::main(engine);
+
+  glm::mat4 view(1.f), proj = glm::perspective(glm::radians(60.f), float(width) / float(height), 0.3f, 1000.f);
+  glm::vec3 eye{0.f, 2.f, -10.f}, forward{0.f, 0.f, 1.f};
+  if (camera) {
+    view = camera->view_matrix();
+    proj = camera->projection_matrix();
+    eye = camera->object().position();
+    forward = camera->object().forward();
+  } else {
+    view = glm::lookAt(eye, eye + forward, glm::vec3(0.f, 1.f, 0.f));
+  }
+  const glm::mat4 view_proj = proj * view;
+
+  // The sun's square follows the point the camera looks at on the ground, snapped to whole
+  // texels so shadows do not crawl as the camera moves.
+  glm::vec3 focus = eye + forward * 12.f;
+  focus.y = 0.f;
+  const glm::mat4 light_view = glm::lookAt(focus + kSunDir * 60.f, focus, glm::vec3(0.f, 1.f, 0.f));
+  glm::vec4 snapped = light_view * glm::vec4(focus, 1.f);
+  const float texel = 2.f * kShadowReach / float(kShadowSize);
+  const glm::vec2 shift{std::fmod(snapped.x, texel), std::fmod(snapped.y, texel)};
+  const glm::mat4 light_proj = glm::ortho(-kShadowReach + shift.x, kShadowReach + shift.x, -kShadowReach + shift.y,
+                                          kShadowReach + shift.y, 1.f, 140.f);
+  const glm::mat4 light_view_proj = light_proj * light_view;
+  const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  draw_shadow_map(light_view_proj);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+  glViewport(0, 0, width, height);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  draw_sky(view_proj);
+  // Meshes are closed where they can be seen from outside, but some are single faces (lines,
+  // plates, arrow blades): draw both sides.
+  glDisable(GL_CULL_FACE);
+  draw_items(engine, view_proj, bias * light_view_proj, eye, false);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  draw_items(engine, view_proj, bias * light_view_proj, eye, true);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+}
+
+}  // namespace bl

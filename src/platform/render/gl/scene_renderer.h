@@ -1,0 +1,76 @@
+// Draws the 3D scene of an engine from its main camera: every active, enabled MeshRenderer with
+// its mesh from the mesh library, lit by one sun with a shadow map, the hemisphere and the car's
+// underglow Projector, in a sky with distance fog, into a multisampled buffer that is resolved
+// into the window's framebuffer. Needs a current GL 3.3 core (or GL ES 3.0) context.
+//
+// Meshes are uploaded the first time they are drawn; textures from the engine's TextureTable
+// whenever their version changes.
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+namespace bl {
+
+class Engine;
+class MeshRenderer;
+struct MeshData;
+
+class SceneRenderer {
+ public:
+  // False, with `error` set, when the shaders do not build.
+  bool init(std::string& error);
+  ~SceneRenderer();
+
+  // Draws into the window's framebuffer (0), `width` x `height` pixels.
+  void draw(const Engine& engine, int width, int height);
+
+  int msaa_samples() const { return samples_; }
+  int draw_calls() const { return draw_calls_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    glm::vec3 center{0.f};
+    float radius = 0.f;
+  };
+  struct GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+  };
+  struct Item {
+    const GpuMesh* mesh;
+    glm::mat4 model;
+    const MeshRenderer* renderer;
+  };
+
+  const GpuMesh* mesh(const std::string& name);
+  GLuint texture(const Engine& engine, const std::string& name);
+  void ensure_targets(int width, int height);
+  void collect(const Engine& engine);
+  void draw_shadow_map(const glm::mat4& light_view_proj);
+  void draw_sky(const glm::mat4& view_proj);
+  void draw_items(const Engine& engine, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+                  const glm::vec3& camera_pos, bool transparent);
+
+  GLuint lit_ = 0, depth_ = 0, sky_ = 0;
+  GLuint empty_vao_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
+  GLuint white_tex_ = 0;
+  int target_w_ = 0, target_h_ = 0, samples_ = 0;
+  std::map<std::string, GpuMesh, std::less<>> meshes_;
+  std::map<std::string, GpuTexture, std::less<>> textures_;
+  std::vector<Item> items_;
+  glm::vec4 glow_{0.f};
+  glm::vec3 glow_color_{0.f};
+  int draw_calls_ = 0;
+};
+
+}  // namespace bl

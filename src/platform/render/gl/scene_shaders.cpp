@@ -1,0 +1,176 @@
+#include "platform/render/gl/scene_shaders.h"
+
+namespace bl::gl {
+
+// ---------------------------------------------------------------------------------------------
+// Lit surfaces: one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
+// highlight and sky reflection for glossy parts, emissive lamps, the underglow projector on the
+// ground, distance fog, then a filmic curve and gamma. Colours arrive in sRGB and are lit in
+// linear light.
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec3 a_surface;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform mat4 u_shadow_matrix;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out vec3 v_surface;
+out vec4 v_shadow;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_color = a_color;
+  v_uv = a_uv;
+  v_surface = a_surface;
+  v_shadow = u_shadow_matrix * world;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in vec3 v_surface;
+in vec4 v_shadow;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform float u_use_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_texel;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_sky_color;
+uniform vec3 u_ground_color;
+uniform vec3 u_camera_pos;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform vec4 u_glow;        // xyz: the projector, w: half size (0: none)
+uniform vec3 u_glow_color;
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float sun_shadow(vec3 n) {
+  vec3 p = v_shadow.xyz / v_shadow.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float bias = 0.0008 + 0.0015 * (1.0 - max(dot(n, u_sun_dir), 0.0));
+  float lit = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      lit += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * u_shadow_texel, p.z - bias));
+  return lit / 9.0;
+}
+
+vec3 filmic(vec3 x) {
+  x *= 0.85;
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
+void main() {
+  float paint = v_color.a;
+  vec3 base = to_linear(v_color.rgb) * mix(vec3(1.0), to_linear(u_color.rgb), paint);
+  if (u_use_texture > 0.5) base *= mix(vec3(1.0), to_linear(texture(u_texture, v_uv).rgb), paint);
+  float grain = v_surface.z;
+  if (grain > 0.0) {
+    vec2 q = v_world.xz + vec2(v_world.y * 0.7);
+    float n = noise(q * 0.45) * 0.45 + noise(q * 3.3) * 0.35 + noise(q * 19.0) * 0.2;
+    base *= mix(1.0, 0.72 + 0.56 * n, grain);
+  }
+  vec3 n = normalize(v_normal);
+  vec3 v = normalize(u_camera_pos - v_world);
+  float ndl = max(dot(n, u_sun_dir), 0.0);
+  float shadow = ndl > 0.0 ? sun_shadow(n) : 0.0;
+  vec3 ambient = mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5);
+  vec3 color = base * (u_sun_color * ndl * shadow + ambient);
+
+  float gloss = v_surface.x;
+  vec3 h = normalize(u_sun_dir + v);
+  float power = mix(6.0, 300.0, gloss * gloss);
+  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float f = mix(0.03, 0.08, gloss) + (1.0 - mix(0.03, 0.08, gloss)) * fresnel;
+  color += u_sun_color * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 40.0 * shadow * gloss * 0.6;
+  vec3 r = reflect(-v, n);
+  vec3 env = mix(u_ground_color * 0.8, u_sky_color * 1.6, smoothstep(-0.15, 0.35, r.y));
+  color = mix(color, env, f * gloss * 0.85);
+
+  color += base * v_surface.y * 3.0;
+  if (u_glow.w > 0.0) {
+    vec2 d = (v_world.xz - u_glow.xz) / u_glow.w;
+    float spread = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    float near_ground = clamp(1.0 - (v_world.y - u_glow.y + 0.1) / 0.7, 0.0, 1.0);
+    color += to_linear(u_glow_color) * (base + 0.05) * spread * spread * near_ground * 3.0 * max(n.y, 0.25);
+  }
+  float dist = length(u_camera_pos - v_world) * u_fog_density;
+  color = mix(color, u_fog_color, 1.0 - exp(-dist * dist));
+  o_color = vec4(pow(filmic(color), vec3(1.0 / 2.2)), u_color.a);
+}
+)";
+
+// ---------------------------------------------------------------------------------------------
+// Depth from the sun for the shadow map.
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * u_model * vec4(a_position, 1.0); }
+)";
+
+const char* const kDepthFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// ---------------------------------------------------------------------------------------------
+// The sky: a gradient from the haze at the horizon to blue overhead, and the sun's disc with its
+// glow. One triangle covers the screen; the view ray comes from the inverse view-projection.
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 0.9999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inverse_view_proj;
+uniform vec3 u_sun_dir;
+uniform vec3 u_fog_color;
+vec3 filmic(vec3 x) {
+  x *= 0.85;
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+void main() {
+  vec4 a = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
+  vec4 b = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = dir.y;
+  vec3 zenith = vec3(0.10, 0.26, 0.62);
+  vec3 sky = mix(u_fog_color, zenith, pow(clamp(up, 0.0, 1.0), 0.55));
+  sky = mix(sky, u_fog_color * 0.85, clamp(-up * 4.0, 0.0, 1.0));
+  float sun = max(dot(dir, u_sun_dir), 0.0);
+  sky += vec3(1.0, 0.8, 0.55) * (pow(sun, 12.0) * 0.35 + pow(sun, 300.0) * 1.5 + smoothstep(0.9994, 0.9997, sun) * 12.0);
+  o_color = vec4(pow(filmic(sky), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+}  // namespace bl::gl

@@ -1,0 +1,387 @@
+#include "platform/render/gl/ui_renderer.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/hit_test.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace bl {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// Font sizes (reference-canvas pixels) rasterised into the atlas; a text uses the nearest one
+// at or above its size, scaled down a little.
+constexpr float kFontSizes[4] = {24.f, 40.f, 64.f, 104.f};
+constexpr float kMaxFontPixels = 200.f;
+const ImU32 kAccent = IM_COL32(245, 194, 23, 255);
+
+ImU32 rgba(const Color& c, float alpha = 1.f) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a * alpha));
+}
+
+Color shade(Color c, float k) {
+  // k > 0 lightens toward white, k < 0 darkens toward black.
+  const auto f = [k](float v) { return k >= 0.f ? v + (1.f - v) * k : v * (1.f + k); };
+  return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+struct Box {
+  ImVec2 min, max;
+  float w() const { return max.x - min.x; }
+  float h() const { return max.y - min.y; }
+  ImVec2 centre() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
+};
+
+// The object's rectangle in ImGui's coordinates (origin top left).
+bool box_of(const Object& o, int screen_height, Box& out) {
+  const auto r = screen_rect(o);
+  if (!r) return false;
+  out.min = {r->min.x, float(screen_height) - r->max.y};
+  out.max = {r->max.x, float(screen_height) - r->min.y};
+  return out.w() > 0.5f && out.h() > 0.5f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vector icons.
+void star(ImDrawList& l, ImVec2 c, float r, ImU32 col) {
+  ImVec2 pts[10];
+  for (int i = 0; i < 10; ++i) {
+    const float a = -kPi / 2.f + float(i) * kPi / 5.f;
+    const float rr = i % 2 ? r * 0.45f : r;
+    pts[i] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
+  }
+  for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
+}
+
+void coin(ImDrawList& l, const Box& b, const Color& c) {
+  const float r = std::min(b.w(), b.h()) * 0.5f;
+  const ImVec2 m = b.centre();
+  l.AddCircleFilled(m, r, rgba(shade(c, -0.25f)), 32);
+  l.AddCircleFilled(ImVec2(m.x, m.y - r * 0.06f), r * 0.92f, rgba(c), 32);
+  l.AddCircle(m, r * 0.68f, rgba(shade(c, -0.3f)), 32, std::max(1.f, r * 0.1f));
+  star(l, m, r * 0.42f, rgba(shade(c, -0.3f)));
+}
+
+void lock(ImDrawList& l, const Box& b, const Color& c) {
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 m = b.centre();
+  const float bw = s * 0.5f, bh = s * 0.38f;
+  const ImU32 metal = IM_COL32(235, 235, 240, 255);
+  l.PathArcTo(ImVec2(m.x, m.y - bh * 0.2f), bw * 0.32f, kPi, 2.f * kPi, 16);
+  l.PathStroke(metal, 0, s * 0.07f);
+  l.AddLine(ImVec2(m.x - bw * 0.32f, m.y - bh * 0.2f), ImVec2(m.x - bw * 0.32f, m.y + bh * 0.1f), metal, s * 0.07f);
+  l.AddLine(ImVec2(m.x + bw * 0.32f, m.y - bh * 0.2f), ImVec2(m.x + bw * 0.32f, m.y + bh * 0.1f), metal, s * 0.07f);
+  l.AddRectFilled(ImVec2(m.x - bw * 0.5f, m.y), ImVec2(m.x + bw * 0.5f, m.y + bh), metal, s * 0.05f);
+  l.AddCircleFilled(ImVec2(m.x, m.y + bh * 0.4f), s * 0.045f, rgba(c.a > 0.f ? Color{0.1f, 0.1f, 0.12f, 1.f} : c));
+  l.AddRectFilled(ImVec2(m.x - s * 0.015f, m.y + bh * 0.4f), ImVec2(m.x + s * 0.015f, m.y + bh * 0.75f),
+                  IM_COL32(25, 25, 30, 255));
+}
+
+void gear(ImDrawList& l, ImVec2 m, float r, ImU32 col, ImU32 hole) {
+  for (int i = 0; i < 8; ++i) {
+    const float a = float(i) * kPi / 4.f;
+    const ImVec2 d{std::cos(a), std::sin(a)}, t{-d.y, d.x};
+    const ImVec2 p0{m.x + d.x * r * 0.7f - t.x * r * 0.18f, m.y + d.y * r * 0.7f - t.y * r * 0.18f};
+    const ImVec2 p1{m.x + d.x * r * 0.7f + t.x * r * 0.18f, m.y + d.y * r * 0.7f + t.y * r * 0.18f};
+    const ImVec2 p2{m.x + d.x * r + t.x * r * 0.14f, m.y + d.y * r + t.y * r * 0.14f};
+    const ImVec2 p3{m.x + d.x * r - t.x * r * 0.14f, m.y + d.y * r - t.y * r * 0.14f};
+    l.AddQuadFilled(p0, p1, p2, p3, col);
+  }
+  l.AddCircleFilled(m, r * 0.74f, col, 24);
+  l.AddCircleFilled(m, r * 0.3f, hole, 16);
+}
+
+void arrow(ImDrawList& l, ImVec2 m, float s, float dir_x, float dir_y, ImU32 col) {
+  const ImVec2 d{dir_x, dir_y}, t{-dir_y, dir_x};
+  const auto p = [&](float a, float b) { return ImVec2(m.x + d.x * a * s + t.x * b * s, m.y + d.y * a * s + t.y * b * s); };
+  l.AddTriangleFilled(p(0.5f, 0.f), p(0.f, 0.45f), p(0.f, -0.45f), col);
+  l.AddQuadFilled(p(0.02f, -0.18f), p(0.02f, 0.18f), p(-0.5f, 0.18f), p(-0.5f, -0.18f), col);
+}
+
+// True when the sprite is drawn as a vector icon.
+bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& img, double time) {
+  const float s = std::min(b.w(), b.h());
+  const ImVec2 m = b.centre();
+  if (sprite == "coin") {
+    coin(l, b, img.color);
+  } else if (sprite == "lock") {
+    lock(l, b, img.color);
+  } else if (sprite == "star") {
+    star(l, m, s * 0.5f, rgba(img.color));
+  } else if (sprite == "gear") {
+    gear(l, m, s * 0.45f, rgba(img.color), IM_COL32(20, 24, 32, 255));
+  } else if (sprite == "pause") {
+    l.AddRectFilled(ImVec2(m.x - s * 0.28f, m.y - s * 0.3f), ImVec2(m.x - s * 0.08f, m.y + s * 0.3f), rgba(img.color), s * 0.05f);
+    l.AddRectFilled(ImVec2(m.x + s * 0.08f, m.y - s * 0.3f), ImVec2(m.x + s * 0.28f, m.y + s * 0.3f), rgba(img.color), s * 0.05f);
+  } else if (sprite == "gear_arrow") {
+    // Points right, at the gear lever, and nudges toward it.
+    const float bob = float(std::sin(time * 6.0)) * s * 0.08f;
+    arrow(l, ImVec2(m.x + bob, m.y), s * 0.9f, 1.f, 0.f, rgba(img.color));
+  } else if (sprite == "stars") {
+    // Three stars; the fill amount lights them from the left.
+    const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
+    const float fill = img.fill_method == FillMethod::None ? 1.f : img.fill_amount();
+    for (int i = 0; i < 3; ++i) star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
+    l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
+    for (int i = 0; i < 3; ++i) star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
+    l.PopClipRect();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What a plain image paints: its colour, filled in part.
+struct Paint {
+  Color color;
+  FillMethod fill_method = FillMethod::None;
+  float fill = 1.f;
+};
+Paint paint_of(const Image& img) {
+  return {img.color, img.fill_method, img.fill_method == FillMethod::None ? 1.f : img.fill_amount()};
+}
+
+// A plain image: a rounded panel, filled in part when it has a fill method.
+void panel(ImDrawList& l, const Box& b, const Paint& img, float rounding) {
+  Box f = b;
+  const float fill = img.fill;
+  if (img.fill_method == FillMethod::Radial) {
+    const ImVec2 m = b.centre();
+    const float r = std::min(b.w(), b.h()) * 0.5f;
+    l.PathLineTo(m);
+    l.PathArcTo(m, r, -kPi / 2.f, -kPi / 2.f + fill * 2.f * kPi, 32);
+    l.PathFillConvex(rgba(img.color));
+    return;
+  }
+  if (img.fill_method == FillMethod::Horizontal) f.max.x = b.min.x + b.w() * fill;
+  if (img.fill_method == FillMethod::Vertical) f.min.y = b.max.y - b.h() * fill;
+  if (f.w() < 0.5f || f.h() < 0.5f) return;
+  l.AddRectFilled(f.min, f.max, rgba(img.color), std::min(rounding, std::min(f.w(), f.h()) * 0.5f));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Set-up.
+bool UiRenderer::init(std::string& error) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  if (!ImGui_ImplOpenGL3_Init(gl::is_gles() ? "#version 300 es" : "#version 330 core")) {
+    error = "the UI's GL objects could not be made";
+    return false;
+  }
+  backend_ = true;
+  if (!build_fonts(1.f)) {
+    error = "the DejaVu fonts are missing from " BAYLINE_FONT_DIR " (install fonts-dejavu-core)";
+    return false;
+  }
+  return true;
+}
+
+UiRenderer::~UiRenderer() {
+  if (!context_) return;
+  ImGui::SetCurrentContext(context_);
+  if (backend_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+}
+
+bool UiRenderer::build_fonts(float scale) {
+  const std::filesystem::path dir = BAYLINE_FONT_DIR;
+  const std::string regular = (dir / "DejaVuSans.ttf").string(), bold = (dir / "DejaVuSans-Bold.ttf").string();
+  if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold)) return false;
+  ImGuiIO& io = ImGui::GetIO();
+  io.Fonts->Clear();
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 1;
+  for (int i = 0; i < 4; ++i) {
+    const float px = std::clamp(std::round(kFontSizes[i] * scale), 8.f, kMaxFontPixels);
+    fonts_.sizes[i] = px;
+    fonts_.regular[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
+    fonts_.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
+    if (!fonts_.regular[i] || !fonts_.bold[i]) return false;
+  }
+  if (!io.Fonts->Build()) return false;
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  font_scale_ = scale;
+  return true;
+}
+
+ImFont* UiRenderer::font_for(float pixels, bool bold) const {
+  for (int i = 0; i < 4; ++i)
+    if (fonts_.sizes[i] >= pixels * 0.95f) return bold ? fonts_.bold[i] : fonts_.regular[i];
+  return bold ? fonts_.bold[3] : fonts_.regular[3];
+}
+
+// ---------------------------------------------------------------------------------------------
+// One object: its image or icon, its slider or scroll bar, its text; then its children.
+void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const UiFrame& frame) {
+  if (!o.active_in_hierarchy()) return;
+  Box b;
+  const bool placed = box_of(o, frame.height, b);
+  const Button* button = o.get<Button>();
+  const Image* image = o.get<Image>();
+  if (placed && image && image->enabled()) {
+    const bool full_screen = b.w() >= float(frame.width) * 0.98f && b.h() >= Canvas::kReferenceHeight * scale * 0.98f;
+    if (full_screen) {
+      // A backdrop made for the reference canvas covers the whole window, whatever its shape.
+      b.min = {0.f, 0.f};
+      b.max = {float(frame.width), float(frame.height)};
+    }
+    if (image->sprite.empty() || image->sprite == "bar_fill") {
+      Color c = image->color;
+      const float rounding = full_screen ? 0.f : std::min(button ? b.h() * 0.3f : 22.f * scale, b.h() * 0.5f);
+      if (button) {
+        const bool hovered = frame.pointer.x >= 0.f && screen_rect(o) && screen_rect(o)->contains(frame.pointer);
+        if (!button->interactable) c = shade(c, -0.45f);
+        else if (frame.pressed == &o && hovered) c = shade(c, -0.22f);
+        else if (hovered && !frame.pointer_held) c = shade(c, 0.14f);
+        // A soft drop shadow under it, and a lighter top half, so it reads as something to press.
+        l.AddRectFilled(ImVec2(b.min.x, b.min.y + 4.f * scale), ImVec2(b.max.x, b.max.y + 4.f * scale),
+                        IM_COL32(0, 0, 0, 70), rounding);
+        Paint lit = paint_of(*image);
+        lit.color = c;
+        panel(l, b, lit, rounding);
+        l.AddRectFilled(ImVec2(b.min.x + 2.f * scale, b.min.y + 2.f * scale),
+                        ImVec2(b.max.x - 2.f * scale, b.centre().y), IM_COL32(255, 255, 255, 28), rounding);
+      } else {
+        if (image->sprite == "bar_fill" && image->fill_method != FillMethod::None)
+          panel(l, b, Paint{{0.f, 0.f, 0.f, 0.35f}}, rounding);
+        panel(l, b, paint_of(*image), rounding);
+        if (!full_screen && c.a < 0.99f && b.w() > 200.f * scale)
+          l.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 30), rounding, 0, std::max(1.f, 1.5f * scale));
+      }
+    } else if (!icon(l, image->sprite, b, *image, time_)) {
+      panel(l, b, paint_of(*image), 12.f * scale);
+    }
+  }
+  if (placed) {
+    if (const Slider* s = o.get<Slider>(); s && s->enabled()) {
+      const float y = b.centre().y, t = std::max(4.f, b.h() * 0.18f);
+      l.AddRectFilled(ImVec2(b.min.x, y - t), ImVec2(b.max.x, y + t), IM_COL32(0, 0, 0, 110), t);
+      const float x = b.min.x + b.w() * s->normalized();
+      l.AddRectFilled(ImVec2(b.min.x, y - t), ImVec2(x, y + t), kAccent, t);
+      l.AddCircleFilled(ImVec2(x, y), std::max(t * 2.2f, b.h() * 0.45f), IM_COL32(250, 250, 250, 255), 24);
+    }
+    if (const ScrollBar* s = o.get<ScrollBar>(); s && s->enabled()) {
+      // The long side is the bar's axis; a vertical bar runs top (0) to bottom (1), as the gear
+      // lever runs P, D, R from the top.
+      const bool vertical = b.h() > b.w();
+      const float len = vertical ? b.h() : b.w();
+      const float handle = std::clamp(s->size, 0.05f, 1.f) * len;
+      const float at = (len - handle) * s->value();
+      l.AddRectFilled(b.min, b.max, IM_COL32(10, 14, 22, 190), std::min(b.w(), b.h()) * 0.5f);
+      if (s->number_of_steps >= 2) {
+        for (int k = 0; k < s->number_of_steps; ++k) {
+          const float c = handle * 0.5f + (len - handle) * float(k) / float(s->number_of_steps - 1);
+          const ImVec2 p = vertical ? ImVec2(b.centre().x, b.min.y + c) : ImVec2(b.min.x + c, b.centre().y);
+          l.AddCircleFilled(p, std::min(b.w(), b.h()) * 0.08f, IM_COL32(255, 255, 255, 90), 12);
+        }
+      }
+      const ImVec2 h0 = vertical ? ImVec2(b.min.x + 3.f * scale, b.min.y + at) : ImVec2(b.min.x + at, b.min.y + 3.f * scale);
+      const ImVec2 h1 = vertical ? ImVec2(b.max.x - 3.f * scale, b.min.y + at + handle)
+                                 : ImVec2(b.min.x + at + handle, b.max.y - 3.f * scale);
+      l.AddRectFilled(ImVec2(h0.x, h0.y + 3.f * scale), ImVec2(h1.x, h1.y + 3.f * scale), IM_COL32(0, 0, 0, 80), 10.f * scale);
+      l.AddRectFilled(h0, h1, kAccent, 10.f * scale);
+    }
+    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text().empty()) {
+      float px = t->font_size * scale;
+      ImFont* font = font_for(px, t->bold);
+      const char* s = t->text().c_str();
+      ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
+      float wrap = 0.f;
+      if (size.x > b.w()) {
+        // Too wide: shrink a little first, then wrap onto more lines.
+        px = std::max(px * b.w() / size.x, px * 0.8f);
+        size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
+        if (size.x > b.w()) {
+          wrap = b.w();
+          size = font->CalcTextSizeA(px, FLT_MAX, wrap, s);
+        }
+      }
+      float x = b.min.x;
+      if (t->align == TextAlign::Center) x = b.centre().x - size.x * 0.5f;
+      if (t->align == TextAlign::Right) x = b.max.x - size.x;
+      const float y = b.centre().y - size.y * 0.5f;
+      const float lift = std::max(1.f, px * 0.05f);
+      l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
+      l.AddText(font, px, ImVec2(x, y), rgba(t->color), s, nullptr, wrap);
+    }
+  }
+  for (const Object* child : o.children()) draw_object(l, *child, scale, frame);
+}
+
+// The window's own lines: the help line of keys and a short notice.
+void UiRenderer::draw_overlay(ImDrawList& l, float scale, const UiFrame& frame) {
+  const auto banner = [&](const std::string& text, float y, float alpha) {
+    const float px = 26.f * scale;
+    ImFont* font = font_for(px, false);
+    ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, float(frame.width) * 0.9f, text.c_str());
+    const ImVec2 at{(float(frame.width) - size.x) * 0.5f, y};
+    const float pad = 14.f * scale;
+    l.AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.6f), ImVec2(at.x + size.x + pad, at.y + size.y + pad * 0.6f),
+                    IM_COL32(10, 14, 22, int(200 * alpha)), 16.f * scale);
+    l.AddText(font, px, at, IM_COL32(255, 255, 255, int(255 * alpha)), text.c_str(), nullptr, float(frame.width) * 0.9f);
+  };
+  // The help line sits under the top bar, clear of the clock box, the car and the dashboard.
+  if (!frame.help_line.empty()) banner(frame.help_line, float(frame.height) * 0.5f - 200.f * scale, 1.f);
+  if (!frame.notice.empty()) banner(frame.notice, float(frame.height) * 0.5f + 150.f * scale, 1.f);
+}
+
+// ---------------------------------------------------------------------------------------------
+void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  time_ += frame.dt;
+  const float scale = float(frame.width) / Canvas::kReferenceWidth;
+  if (std::abs(scale - font_scale_) > font_scale_ * 0.08f) build_fonts(scale);
+
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(float(frame.width), float(frame.height));
+  io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
+  io.DeltaTime = frame.dt > 0.f ? frame.dt : 1.f / 60.f;
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+
+  std::vector<const Object*> canvases;
+  for (const Object* root : engine.roots())
+    if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
+    return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order;
+  });
+  for (const Object* canvas : canvases) {
+    const float s = canvas->get<Canvas>()->scale();
+    for (const Object* child : canvas->children()) draw_object(list, *child, s, frame);
+  }
+  draw_overlay(list, scale, frame);
+
+  ImGui::Render();
+  glViewport(0, 0, frame.width, frame.height);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace bl

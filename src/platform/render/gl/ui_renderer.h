@@ -1,0 +1,58 @@
+// Draws every active Canvas of an engine over the scene through Dear ImGui's draw lists and a
+// DejaVu font atlas (ImGui's own widgets are never used): images as rounded panels, buttons with
+// hover and pressed states, the vector icons (coin, star, lock, gear, pause), fills, texts,
+// sliders and scroll bars. Canvases are drawn lowest sort order first and each depth first in
+// tree order, the order the hit test assumes, so what is drawn on top is what takes a tap.
+//
+// The fonts are rasterised for the canvas's current scale, so text stays crisp at any window size.
+#pragma once
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct ImDrawList;
+struct ImFont;
+struct ImGuiContext;
+
+namespace bl {
+
+class Engine;
+class Object;
+
+struct UiFrame {
+  int width = 0, height = 0;    // the framebuffer, pixels
+  float dt = 0.f;               // seconds since the last frame, for the motion of icons
+  glm::vec2 pointer{-1.f};      // pixels, origin bottom left; negative when there is none
+  bool pointer_held = false;
+  const Object* pressed = nullptr;  // the button the pointer went down on, drawn pressed
+  std::string help_line;        // a line of keys shown at the bottom, empty for none
+  std::string notice;           // a short notice shown at the top ("Screenshot saved"), or empty
+};
+
+class UiRenderer {
+ public:
+  // False, with `error` set, when the fonts or the GL objects cannot be made.
+  bool init(std::string& error);
+  ~UiRenderer();
+
+  void draw(const Engine& engine, const UiFrame& frame);
+
+ private:
+  struct Fonts {
+    ImFont* regular[4] = {};
+    ImFont* bold[4] = {};
+    float sizes[4] = {};
+  };
+  bool build_fonts(float scale);
+  ImFont* font_for(float pixels, bool bold) const;
+  void draw_object(ImDrawList& list, const Object& o, float scale, const UiFrame& frame);
+  void draw_overlay(ImDrawList& list, float scale, const UiFrame& frame);
+
+  ImGuiContext* context_ = nullptr;
+  Fonts fonts_;
+  float font_scale_ = 0.f;
+  bool backend_ = false;
+  double time_ = 0.0;
+};
+
+}  // namespace bl

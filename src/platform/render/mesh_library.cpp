@@ -1,0 +1,107 @@
+#include "platform/render/mesh_library.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/render/mesh_generators.h"
+
+namespace bl {
+
+namespace {
+
+std::vector<std::string_view> split(std::string_view name) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= name.size(); ++i) {
+    if (i == name.size() || name[i] == ':') {
+      parts.push_back(name.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+bool number(std::string_view text, float& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out > 0.f && out < 10000.f;
+}
+
+bool whole(std::string_view text, int& out, int lo, int hi) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
+}
+
+// The mesh for `name`, or false when the name is not one the library makes.
+bool generate(std::string_view name, MeshData& out) {
+  using namespace meshgen;
+  static const std::map<std::string_view, MeshData (*)()> kFixed = {
+      {"box", unit_box},     {"wall", wall},       {"kerb", kerb},         {"pillar", pillar},
+      {"barrier", barrier},  {"bollard", bollard}, {"crate", crate},       {"shelter", shelter},
+      {"stall", stall},      {"cone", cone},       {"van", van},           {"bay_marker", bay_marker},
+      {"guide_arrow", guide_arrow},                {"showroom_floor", showroom_floor}};
+  if (auto it = kFixed.find(name); it != kFixed.end()) {
+    out = it->second();
+    return true;
+  }
+  const std::vector<std::string_view> p = split(name);
+  int a = 0, b = 0;
+  float x = 0.f, y = 0.f;
+  if (p[0] == "car_body" && p.size() == 3 && whole(p[1], a, 0, 4) && whole(p[2], b, 0, 2)) {
+    out = car_body(a, b);
+    return true;
+  }
+  if (p[0] == "tyre" && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
+    out = tyre(x / 100.f, y / 100.f);
+    return true;
+  }
+  if (p[0] == "rim" && p.size() == 5 && whole(p[1], a, 0, 64) && number(p[2], x) && number(p[3], y) &&
+      (p[4] == "L" || p[4] == "R")) {
+    out = rim(a, x / 100.f, y / 100.f, p[4] == "R");
+    return true;
+  }
+  if (p[0] == "rim" && p.size() == 2 && whole(p[1], a, 0, 64)) {
+    out = rim(a, 0.34f, 0.22f, true);
+    return true;
+  }
+  if ((p[0] == "lot" || p[0] == "bay_lines") && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
+    out = p[0] == "lot" ? lot(x, y) : bay_lines(x, y);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const MeshData* find_mesh(std::string_view name) {
+  // Main thread only, like the engine. A name that fails stays in the cache as null, so it is
+  // logged once and never generated again.
+  static std::map<std::string, std::unique_ptr<MeshData>, std::less<>> cache;
+  if (auto it = cache.find(name); it != cache.end()) return it->second.get();
+  auto mesh = std::make_unique<MeshData>();
+  if (!generate(name, *mesh)) {
+    log_warn("mesh library: no mesh called '%.*s'; nothing is drawn for it", int(name.size()), name.data());
+    mesh.reset();
+  }
+  return cache.emplace(std::string(name), std::move(mesh)).first->second.get();
+}
+
+std::string car_body_mesh_name(int car_class, int index) {
+  return "car_body:" + std::to_string(car_class < 0 ? 0 : car_class > 4 ? 4 : car_class) + ":" +
+         std::to_string((index < 0 ? 0 : index / 5) % 3);
+}
+
+namespace {
+std::string centimetres(float metres) { return std::to_string(int(metres * 100.f + 0.5f)); }
+}  // namespace
+
+std::string tyre_mesh_name(float radius, float width) { return "tyre:" + centimetres(radius) + ":" + centimetres(width); }
+
+std::string rim_mesh_name(int spokes, float radius, float width, bool right_side) {
+  return "rim:" + std::to_string(spokes) + ":" + centimetres(radius) + ":" + centimetres(width) + (right_side ? ":R" : ":L");
+}
+
+}  // namespace bl

@@ -1,0 +1,24 @@
+// The look of the scene's objects: which mesh of the mesh library each one draws and in what
+// colour. The builders call these right after making an object, so what a player sees is made
+// from the same measurements as what the car hits. Box objects carry their size in their scale,
+// and their meshes are unit meshes stretched by it.
+#pragma once
+#include "scenes/content.h"
+
+namespace bl {
+
+class Engine;
+class Object;
+
+// The lot's asphalt with its painted lines, on the level's "Ground" box.
+void dress_ground(Object& ground, const LevelDef& level);
+// An obstacle box of the level: wall, cone, parked car, ... (`index` varies parked cars).
+void dress_obstacle(Object& box, const BoxDef& def, int index);
+// The bay: its painted frame and the guide arrow over it.
+void dress_bay(Engine& engine, Object& bay, const LevelDef& level);
+// A showroom car: its body, from its class and size, in its factory paint, and four wheels.
+void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def, int index);
+// The showroom's floor.
+void dress_showroom_floor(Object& floor);
+
+}  // namespace bl

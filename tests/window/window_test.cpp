@@ -1,0 +1,121 @@
+// What a player sees in the window, read back from the framebuffer.
+#include "window/window_fixture.h"
+
+#include <cmath>
+#include <set>
+
+#include "flow/canvas_manager.h"
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include <fstream>
+
+namespace bl::test {
+namespace {
+
+// The main menu's Play button: blue, whatever the hover state does to its shade.
+bool is_button_blue(Pixel p) { return p.b > 150 && p.b > p.r + 80 && p.g > p.r; }
+
+Object& play_button(Engine& e) {
+  Object* play = e.find_path("Canvas/MainPanel/PlayBtn");
+  EXPECT_NE(play, nullptr);
+  return *play;
+}
+
+// Through the boot screen into the main menu without drawing, then two drawn frames.
+void to_main_menu(WindowGame& game) {
+  game.frames_headless(int(2.3f * 60.f) + 1);
+  ASSERT_EQ(game.engine().active_scene_name(), "Main");
+  game.attach();
+  game.frames(2);
+}
+
+TEST(Window, MainMenuIsDrawnWhereTheHitTestPutsItAndAClickOnPlayOpensTheShowroom) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  game.grab();
+
+  // Not a blank frame: the sky, the panels and the text give many colours.
+  std::set<int> colours;
+  for (int y = 0; y < game.height(); y += 9)
+    for (int x = 0; x < game.width(); x += 9) {
+      const Pixel p = game.pixel(x, y);
+      colours.insert((p.r / 16) << 8 | (p.g / 16) << 4 | (p.b / 16));
+    }
+  EXPECT_GT(colours.size(), 12u);
+
+  // The button is drawn over the whole rectangle the hit test gives it (a little inside its
+  // rounded corners, clear of its label), and not beside it.
+  const ScreenRect rect = *screen_rect(play_button(game.engine()));
+  const glm::vec2 inset{24.f, 18.f};
+  for (glm::vec2 p : {glm::vec2(rect.min.x + inset.x, rect.centre().y), rect.min + inset, rect.max - inset, glm::vec2(rect.min.x + inset.x, rect.max.y - inset.y)})
+    EXPECT_TRUE(is_button_blue(game.pixel_at(p))) << p.x << "," << p.y;
+  EXPECT_FALSE(is_button_blue(game.pixel_at({rect.max.x + 30.f, rect.centre().y})));
+  EXPECT_EQ(resolve_tap(game.engine(), rect.centre()).button, play_button(game.engine()).get<Button>());
+
+  // A click: down and up on the button, a frame apart, as a real mouse does.
+  game.mouse(rect.centre(), true);
+  game.frames(1);
+  game.mouse(rect.centre(), false);
+  game.frames(2);
+  Object* garage = game.engine().find_path("Canvas/GaragePanel");
+  ASSERT_NE(garage, nullptr);
+  EXPECT_TRUE(garage->active_in_hierarchy());
+  EXPECT_FALSE(game.engine().find_path("Canvas/MainPanel")->active_in_hierarchy());
+}
+
+TEST(Window, APressThatSlidesOffTheButtonBeforeReleaseIsNoTap) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  const ScreenRect rect = *screen_rect(play_button(game.engine()));
+  game.mouse(rect.centre(), true);
+  game.frames(1);
+  game.mouse({rect.max.x + 200.f, rect.centre().y}, false);
+  game.frames(2);
+  EXPECT_TRUE(game.engine().find_path("Canvas/MainPanel")->active_in_hierarchy());
+}
+
+TEST(Window, AResizeKeepsTheLayoutAndTheButtonsWhereTheyAreDrawn) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  // 4:3 and a tall phone's 9:19.5: the reference canvas scales to the width and stays whole.
+  for (glm::ivec2 size : {glm::ivec2(960, 720), glm::ivec2(360, 780), glm::ivec2(1280, 720)}) {
+    game.window().set_size(size.x, size.y);
+    game.frames(2);
+    ASSERT_EQ(game.engine().app().screen_width(), game.window().width());
+    game.grab();
+    const ScreenRect rect = *screen_rect(play_button(game.engine()));
+    const float scale = float(game.width()) / 1280.f;
+    EXPECT_NEAR(rect.max.x - rect.min.x, 340.f * scale, 1.f) << size.x;
+    EXPECT_NEAR(rect.centre().x, float(game.width()) * 0.5f, 1.f) << size.x;
+    EXPECT_GE(rect.min.y, 0.f);
+    EXPECT_LE(rect.max.y, float(game.height()));
+    // Left of the label, clear of the rounded corners.
+    const glm::vec2 clear{rect.min.x + (rect.max.x - rect.min.x) * 0.12f, rect.centre().y};
+    EXPECT_TRUE(is_button_blue(game.pixel_at(clear))) << size.x << "x" << size.y;
+    EXPECT_EQ(resolve_tap(game.engine(), rect.centre()).button, play_button(game.engine()).get<Button>());
+  }
+}
+
+TEST(Window, AScreenshotIsAPngOfTheFrameAndAHeadlessRunSaysItCannot) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  const std::filesystem::path file = game.runtime().data_folder() / "shot.png";
+  std::string error;
+  ASSERT_TRUE(game.window().screenshot(file, error)) << error;
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  char magic[8] = {};
+  in.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  game.window().detach();  // as a headless run has it: no window
+  EXPECT_NE(game.script("screenshot " + (game.runtime().data_folder() / "x.png").string()).find("headless"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace bl::test
