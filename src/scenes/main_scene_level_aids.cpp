@@ -1,8 +1,11 @@
 // What helps a player park beyond the level's own HUD: the view button that cycles the level
-// camera's view (follow, above, bumper), and the parking sensors' bars, front at the top of the
-// screen and rear above the speed. Both live on the in-level overlay, so they show only in a level.
+// camera's view (follow, above, bumper), the parking sensors' bars, front at the top of the
+// screen and rear above the speed (both on the in-level overlay, so they show only in a level),
+// and the steering wheel that can stand in for the arrow pads, chosen on the pause panel.
 #include "level/level_views.h"
 #include "level/parking_sensors.h"
+#include "level/steering_choice.h"
+#include "level/steering_wheel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
 
@@ -17,6 +20,30 @@ Image& sensor_bar(Engine& e, Object& parent, const char* name, const char* text,
   ui::label(e, &bar.object(), "Label", text, {0.f, 34.f}, {360.f, 30.f}, 24.f);
   ui::hidden(bar.object());
   return bar;
+}
+
+// The wheel where the arrow pads sit, below the engine button, and the switch on the pause panel.
+void build_steering(MainScene& s, Object& holder) {
+  register_steering_operations();
+  Engine& e = s.engine;
+  Object* driving = e.find_path("Canvas/Hud/VantorCanvas/Driving");
+  if (!driving) return;
+  SteeringChoice& choice = holder.add<SteeringChoice>();
+  for (const char* pad : {"Left", "Right"})
+    if (Object* arrow = driving->find_child(pad)) choice.Arrows.push_back(arrow);
+
+  Image& wheel = ui::image(e, driving, "SteeringWheel", {-460.f, -250.f}, {200.f, 200.f}, "steering_wheel",
+                           {1.f, 1.f, 1.f, 0.35f});
+  wheel.raycast_target = false;  // it follows the finger itself, as the pads do
+  SteeringWheel& turn = wheel.object().add<SteeringWheel>();
+  turn.Marker = &ui::image(e, &wheel.object(), "Marker", {0.f, 80.f}, {44.f, 44.f}, "", ui::kAccentColor).object();
+  choice.Wheel = &ui::hidden(wheel.object());
+
+  if (s.cm.PausePanel) {
+    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 190.f}, {200.f, 96.f},
+                                bind(choice, "Toggle"));
+    if (Object* label = toggle.object().find_child("Label")) choice.Label = label->get<Text>();
+  }
 }
 
 }  // namespace
@@ -39,6 +66,8 @@ void build_level_aids(MainScene& s) {
   ParkingSensors& sensors = bars.add<ParkingSensors>();
   sensors.FrontBar = &sensor_bar(e, bars, "FrontBar", "front", {0.f, 215.f});
   sensors.RearBar = &sensor_bar(e, bars, "RearBar", "rear", {0.f, -205.f});
+
+  build_steering(s, views);
 }
 
 }  // namespace bl
