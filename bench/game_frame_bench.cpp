@@ -89,7 +89,7 @@ void level_frame() {
   Stats frames, driver;
   Probe parts, components;
   components.per_component = true;
-  std::size_t allocations = 0;
+  std::size_t allocations = 0, allocating_frames = 0;
   int timed = 0;
   while (!session.ended()) {
     const auto d0 = Clock::now();
@@ -101,11 +101,17 @@ void level_frame() {
       // Driving frames in turn: timed whole, part by part, component by component, so the
       // probes' own clock reads stay out of the whole-frame figure.
       if (timed % 3 == 0) {
-        test::AllocationCounter count;
-        const auto t0 = Clock::now();
-        runtime.step();
-        frames.add(since(t0));
-        allocations += count.count();
+        double took = 0.0;
+        {
+          test::AllocationCounter count;
+          const auto t0 = Clock::now();
+          runtime.step();
+          took = since(t0);
+          const std::size_t made = count.count();
+          allocations += made;
+          allocating_frames += made > 0;
+        }
+        frames.add(took);
       } else {
         runtime.engine().set_frame_probe(timed % 3 == 1 ? &parts : &components);
         runtime.step();
@@ -123,7 +129,8 @@ void level_frame() {
               game_content().cars[std::size_t(car)].name.c_str(), timed, describe(session.outcome()).c_str());
   std::printf("  frame: median %.1f us, mean %.1f us, 95th %.1f us, max %.1f us (target <= 330 us)\n",
               frames.pct(0.5) * 1e6, frames.mean() * 1e6, frames.pct(0.95) * 1e6, frames.pct(1.0) * 1e6);
-  std::printf("  heap allocations in %zu driving frames: %zu (target 0)\n", frames.samples.size(), allocations);
+  std::printf("  heap allocations in %zu driving frames: %zu, in %zu of them (target 0)\n", frames.samples.size(),
+              allocations, allocating_frames);
   std::printf("  the driver itself (not part of the frame): mean %.1f us per frame\n", driver.mean() * 1e6);
   std::printf("  by part (mean per frame):\n");
   for (const auto& [name, total] : parts.parts) std::printf("    %-12s %8.1f us\n", name.c_str(), total / probed * 1e6);

@@ -24,8 +24,8 @@ constexpr int kCelebrate = 90;
 
 }  // namespace
 
-Autopilot::Autopilot(GameRuntime& runtime, std::ostream& out)
-    : runtime_(&runtime), out_(&out), runner_(std::make_unique<ScriptRunner>(runtime, out, out)) {}
+Autopilot::Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels)
+    : runtime_(&runtime), out_(&out), runner_(std::make_unique<ScriptRunner>(runtime, out, out)), max_levels_(max_levels) {}
 
 Autopilot::~Autopilot() = default;
 
@@ -41,6 +41,10 @@ void Autopilot::plan_next_level() {
   const PrefStore& prefs = runtime_->prefs();
   const int levels = int(game_content().levels.size());
   const int car = prefs.get_int("SelectedCar", 0);
+  if (played_ >= max_levels_) {
+    stage_ = Stage::Done;
+    return;
+  }
   for (;;) {
     const int open = prefs.get_int(impossible_ ? "ImpLevelLocks" : "LevelLocks", 1);
     if (level_ >= open || level_ >= levels) {
@@ -151,8 +155,8 @@ void Autopilot::after_frame() {
   }
 }
 
-int run_autopilot(GameRuntime& runtime, std::ostream& out, std::ostream& err) {
-  Autopilot pilot(runtime, out);
+int run_autopilot(GameRuntime& runtime, std::ostream& out, std::ostream& err, int max_levels) {
+  Autopilot pilot(runtime, out, max_levels);
   while (!pilot.finished() && !runtime.quit_requested()) {
     pilot.before_frame();
     runtime.step();

@@ -21,7 +21,8 @@ class ScriptRunner;
 
 class Autopilot {
  public:
-  Autopilot(GameRuntime& runtime, std::ostream& out);
+  // `max_levels`: stop after that many levels (the demo plays them all).
+  Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels = 1 << 30);
   ~Autopilot();
 
   void before_frame();
@@ -50,10 +51,11 @@ class Autopilot {
   std::size_t next_tap_ = 0;
   int wait_frames_ = 0;
   int played_ = 0, parked_ = 0;
+  int max_levels_;
   std::string error_;
 };
 
 // The headless run: every level as above, one line per level on `out`; 1 when a level did not park.
-int run_autopilot(GameRuntime& runtime, std::ostream& out, std::ostream& err);
+int run_autopilot(GameRuntime& runtime, std::ostream& out, std::ostream& err, int max_levels = 1 << 30);
 
 }  // namespace bl

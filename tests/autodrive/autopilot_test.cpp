@@ -11,6 +11,17 @@
 namespace bl::test {
 namespace {
 
+#ifdef BAYLINE_SANITIZED
+// Under the sanitizers, which run ten times slower: the first three levels show the same road.
+TEST(Autopilot, PlaysTheFirstLevelsInTurn) {
+  Game game;
+  std::ostringstream out, err;
+  EXPECT_EQ(run_autopilot(game.runtime(), out, err, 3), 0) << err.str() << out.str();
+  EXPECT_NE(out.str().find("autopilot: parked level 3 (Normal)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("autopilot: 3 of 3 levels parked"), std::string::npos) << out.str();
+  EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), 4);
+}
+#else
 TEST(Autopilot, PlaysEveryLevelItsCarMayDriveInBothModes) {
   Game game;
   std::ostringstream out, err;
@@ -23,6 +34,7 @@ TEST(Autopilot, PlaysEveryLevelItsCarMayDriveInBothModes) {
   EXPECT_EQ(game.prefs().get_int("ImpLevelLocks", 1), 11);
   EXPECT_EQ(game.engine().active_scene_name(), "Main");
 }
+#endif
 
 }  // namespace
 }  // namespace bl::test

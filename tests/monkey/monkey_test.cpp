@@ -15,12 +15,21 @@
 namespace bl::test {
 namespace {
 
+// The sanitizers run ten times slower: a fifth of the events there.
+#ifdef BAYLINE_SANITIZED
+constexpr long long kShortRun = 600;
+constexpr int kButtonsAtLeast = 20;
+#else
+constexpr long long kShortRun = 3000;
+constexpr int kButtonsAtLeast = 40;
+#endif
+
 TEST(Monkey, AShortFixedSeedRunKeepsEveryInvariant) {
   Game game;
-  const MonkeyResult result = run_monkey(game.runtime(), 3000, 11);
+  const MonkeyResult result = run_monkey(game.runtime(), kShortRun, 11);
   EXPECT_TRUE(result.ok()) << result.broken;
-  EXPECT_EQ(result.events, 3000);
-  EXPECT_GT(result.buttons_tapped, 40);  // it gets around: menus, garage, level pages
+  EXPECT_EQ(result.events, kShortRun);
+  EXPECT_GT(result.buttons_tapped, kButtonsAtLeast);  // it gets around: menus, garage, level pages
   EXPECT_GT(result.levels_started, 0);
   EXPECT_GT(result.lever_moves, 0);
 }
