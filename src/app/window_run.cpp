@@ -12,6 +12,7 @@
 #include "app/script_registry.h"
 #include "app/script_runner.h"
 #include "app/window_runner.h"
+#include "flow/help_card.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 
@@ -87,6 +88,8 @@ int run_window(const CommandLine& line) {
     return kExitFailure;
   }
   window->attach(runtime);
+  // A player in the window gets the how-to-play card before their first level.
+  HelpCard::open_before_first_level = true;
   if (!runtime.start()) {
     std::cerr << "bayline: the build order is empty: there is no scene to run\n";
     return kExitFailure;

@@ -7,6 +7,7 @@
 
 #include "app/runtime.h"
 #include "app/window_game.h"
+#include "garage/picture_import.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/gl/screenshot.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr const char* kPrefWidth = "WindowWidth";
 constexpr const char* kPrefHeight = "WindowHeight";
 constexpr const char* kPrefFullscreen = "WindowFullscreen";
-constexpr const char* kPrefHelpShown = "WindowHelpShown";
-constexpr double kHelpSeconds = 14.0;
-constexpr const char* kHelpLine =
-    "W/S or arrows: gas and brake  \xC2\xB7  A/D: steer  \xC2\xB7  Space: handbrake  \xC2\xB7  E: engine  \xC2\xB7  "
-    "P/D/R (or G): gear  \xC2\xB7  Esc: pause  \xC2\xB7  drag: look around";
 
 double seconds_between(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
@@ -198,6 +194,7 @@ void GameWindow::poll_events() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: handle_finger(e.tfinger); break;
+      case SDL_DROPFILE: handle_drop(e.drop); break;
       default: break;
     }
   }
@@ -283,6 +280,20 @@ void GameWindow::handle_finger(const SDL_TouchFingerEvent& e) {
   else pointer_.finger_up(engine, input, finger, at);
 }
 
+// A file dropped on the window: the player's picture, while the garage shows.
+void GameWindow::handle_drop(const SDL_DropEvent& e) {
+  if (!e.file) return;
+  const std::filesystem::path file = e.file;
+  SDL_free(e.file);
+  if (!runtime_) return;
+  std::string message;
+  import_dropped_picture(runtime_->engine(), file, message);
+  if (!message.empty()) {
+    notice_ = message;
+    notice_until_ = runtime_->engine().time().unscaled_time + 3.0;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Frames and drawing.
 void GameWindow::real_time_frame() {
@@ -295,26 +306,12 @@ void GameWindow::real_time_frame() {
   times_.logic = std::max(0.0, times_.total - times_.scene - times_.ui);
 }
 
-void GameWindow::update_help_line(Engine& engine) {
-  const double now = engine.time().unscaled_time;
-  if (help_until_ < 0.0 && level_running(engine) && runtime_) {
-    PrefStore& prefs = runtime_->prefs();
-    if (prefs.get_int(kPrefHelpShown, 0) == 0) {
-      help_until_ = now + kHelpSeconds;
-      prefs.set_int(kPrefHelpShown, 1);
-    } else {
-      help_until_ = 0.0;
-    }
-  }
-}
-
 void GameWindow::render(Engine& engine, float dt) {
   SDL_GL_MakeCurrent(window_, context_);
   const auto t0 = std::chrono::steady_clock::now();
   scene_->draw(engine, drawable_w_, drawable_h_);
   if (measure_) glFinish();
   const auto t1 = std::chrono::steady_clock::now();
-  update_help_line(engine);
   UiFrame frame;
   frame.width = drawable_w_;
   frame.height = drawable_h_;
@@ -326,7 +323,6 @@ void GameWindow::render(Engine& engine, float dt) {
   }
   frame.pressed = pointer_.pressed(engine);
   const double now = engine.time().unscaled_time;
-  if (level_running(engine) && now < help_until_) frame.help_line = kHelpLine;
   if (now < notice_until_) frame.notice = notice_;
   ui_->draw(engine, frame);
   if (measure_) glFinish();

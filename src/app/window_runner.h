@@ -4,7 +4,8 @@
 // per-frame steps) and draws: the 3D scene from the main camera, then every active canvas.
 //
 // Keys of the window itself: F11 or Alt+Enter fullscreen, F12 a screenshot into the data folder,
-// Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever. The window's
+// Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever. A picture file
+// dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
 // "WindowFullscreen"); losing focus during a level pauses it. With no display the run says so
 // in one line, naming --headless, and exits 2.
@@ -87,13 +88,13 @@ class GameWindow final : public FrameDrawer {
   void handle_key(const SDL_KeyboardEvent& e);
   void handle_pad_button(const SDL_ControllerButtonEvent& e);
   void handle_finger(const SDL_TouchFingerEvent& e);
+  void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
   void render(Engine& engine, float dt);
   void escape();
   void move_gear_lever(float value, bool relative);
   void shift_out_of_park();
   void save_window_prefs();
-  void update_help_line(Engine& engine);
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
@@ -113,7 +114,6 @@ class GameWindow final : public FrameDrawer {
   float draw_dt_ = 0.f;
   std::string notice_;
   double notice_until_ = 0.0;
-  double help_until_ = -1.0;  // unscaled time until the help line hides; -1 not shown yet
 };
 
 // The whole windowed run for a parsed command line; returns the exit code.

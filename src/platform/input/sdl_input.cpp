@@ -92,6 +92,10 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int drawable_height, flo
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (key_of(e.key.keysym.sym, key)) input.set_key(key, e.type == SDL_KEYDOWN);
+      if (e.type == SDL_KEYDOWN) input.set_last_device(InputDevice::Keyboard);
+      break;
+    case SDL_FINGERDOWN:
+      input.set_last_device(InputDevice::Touch);
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -100,6 +104,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int drawable_height, flo
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.type == SDL_MOUSEBUTTONDOWN) input.set_last_device(InputDevice::Keyboard);
       if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
         input.set_pointer({float(e.button.x) * pixel_ratio, float(drawable_height) - float(e.button.y) * pixel_ratio},
                           e.type == SDL_MOUSEBUTTONDOWN);
@@ -129,6 +134,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, int drawable_height, flo
       Input::PadButton button{};
       if (pad_ && e.cbutton.which == pad_id_ && pad_button_of(e.cbutton.button, button))
         input.set_pad_button(button, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) input.set_last_device(InputDevice::Gamepad);
       break;
     }
     default:

@@ -42,12 +42,13 @@ void MeshBuilder::triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 out)
     std::swap(b, c);
     n = -n;
   }
-  // Texture coordinates from the face's dominant plane, enough for body finishes and decals.
+  // Texture coordinates from the face's dominant plane, enough for body finishes and decals. A
+  // texture's first row is its top, so v runs down the face.
   const glm::vec3 an = glm::abs(n);
   const auto uv_of = [&](glm::vec3 p) -> glm::vec2 {
-    if (an.x >= an.y && an.x >= an.z) return {p.z + 0.5f, p.y + 0.5f};
-    if (an.y >= an.z) return {p.x + 0.5f, p.z + 0.5f};
-    return {p.x + 0.5f, p.y + 0.5f};
+    if (an.x >= an.y && an.x >= an.z) return {p.z + 0.5f, 0.5f - p.y};
+    if (an.y >= an.z) return {p.x + 0.5f, 0.5f - p.z};
+    return {p.x + 0.5f, 0.5f - p.y};
   };
   push(a, n, uv_of(a));
   push(b, n, uv_of(b));

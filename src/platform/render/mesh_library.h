@@ -4,7 +4,7 @@
 //
 // Unit meshes fill the box -0.5..0.5 on every axis and are stretched by their object's scale,
 // which the scene builders set to the thing's size in metres (a wall, a car's body):
-//   box, wall, kerb, pillar, barrier, bollard, crate, shelter, stall, cone, van,
+//   box, picture_board (a painted box: its colour and texture all over), wall, kerb, pillar, barrier, bollard, crate, shelter, stall, cone, van,
 //   bay_marker                  the bay's painted plate: border and fill take the material colour
 //   car_body:CLASS:VARIANT      CLASS 0 hatch, 1 saloon, 2 coupe, 3 off-road, 4 super; VARIANT
 //                               0..2 picks the trim (plain, stripes, sport kit)

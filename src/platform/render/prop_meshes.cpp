@@ -134,9 +134,9 @@ MeshData bay_marker() {
   // material's colour, lit a little from within so the colour reads in sun and shade alike.
   MeshBuilder m;
   const float y = 0.5f, b = 0.07f;
-  m.surface = {glm::vec3(0.42f), 1.f, 0.3f, 0.35f, 0.f};
+  m.surface = {glm::vec3(0.42f), 1.f, 0.f, 0.2f, 0.f};
   m.floor_rect(-0.5f + b, -0.5f + b, 0.5f - b, 0.5f - b, y);
-  m.surface = {glm::vec3(1.f), 1.f, 0.3f, 0.8f, 0.f};
+  m.surface = {glm::vec3(0.9f), 1.f, 0.f, 0.25f, 0.f};
   m.floor_rect(-0.5f, -0.5f, 0.5f, -0.5f + b, y + 0.01f);
   m.floor_rect(-0.5f, 0.5f - b, 0.5f, 0.5f, y + 0.01f);
   m.floor_rect(-0.5f, -0.5f + b, -0.5f + b, 0.5f - b, y + 0.01f);

@@ -122,7 +122,11 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
   if (sprite == "coin") {
     coin(l, b, img.color);
   } else if (sprite == "lock") {
-    lock(l, b, img.color);
+    // Dims what it covers and sits in its top-right corner, so a locked level's number still reads.
+    l.AddRectFilled(b.min, b.max, IM_COL32(8, 10, 16, 110), std::min(b.w(), b.h()) * 0.3f);
+    const float side = s * 0.5f;
+    const Box corner{{b.max.x - side * 1.05f, b.min.y + side * 0.05f}, {b.max.x - side * 0.05f, b.min.y + side * 1.05f}};
+    lock(l, s > 80.f ? corner : b, img.color);
   } else if (sprite == "star") {
     star(l, m, s * 0.5f, rgba(img.color));
   } else if (sprite == "gear") {

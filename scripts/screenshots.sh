@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Renders the README's screenshots from the real game: main menu, showroom, level page, a level
+# being driven, level complete and a crash, into docs/screenshots/ (or the folder given). Runs the
+# window under SDL's offscreen driver (software GL, llvmpipe), so no display is needed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="${1:-$root/docs/screenshots}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+data="$(mktemp -d)"
+trap 'rm -rf "$data"' EXIT
+sed "s|OUT/|$out/|g" "$root/scripts/screenshots.script" >"$data/shots.script"
+SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --data-dir "$data" \
+  --script "$data/shots.script" 2>"$data/log.txt" || { cat "$data/log.txt" >&2; exit 1; }
+ls "$out"/*.png

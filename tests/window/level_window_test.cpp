@@ -1,0 +1,108 @@
+// A level in the window: the bay marker as the player sees it, and two fingers on the dashboard.
+#include "window/window_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/vehicle/vantor_car_controller_v3.h"
+#include "platform/vehicle/vantor_ui_dashboard_button.h"
+
+namespace bl::test {
+namespace {
+
+// Into level 1 without drawing: menus by operation, the camera's intro, the lever to D.
+void to_level(WindowGame& game) {
+  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                        "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\n"),
+            "");
+}
+
+// Where the middle of the left edge of the bay's marker (its painted border, clear of a car
+// parked in it) shows on screen, origin bottom left.
+glm::vec2 marker_front_on_screen(Engine& e) {
+  Object* placing = e.find_with_tag("Placing");
+  EXPECT_NE(placing, nullptr);
+  const Camera* camera = Camera::main(e);
+  EXPECT_NE(camera, nullptr);
+  if (!placing || !camera) return {};
+  const Vec3 front = placing->position() - placing->right() * (placing->local_scale().x * 0.5f - 0.06f) +
+                     Vec3(0.f, 0.02f, 0.f);
+  const Vec3 s = camera->world_to_screen(front);
+  return {s.x, s.y};
+}
+
+bool yellow(Pixel p) { return p.r > 150 && p.g > 120 && p.b * 10 < std::min(p.r, p.g) * 6 && std::abs(p.r - p.g) < 80; }
+bool green(Pixel p) { return p.g > 120 && p.g > p.r + 60 && p.g > p.b + 60; }
+
+TEST(WindowLevel, TheBayMarkerShowsYellowThenGreenOnceTheCarStandsInTheBay) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  game.attach();
+  game.frames(1);
+  game.grab();
+  const glm::vec2 at = marker_front_on_screen(game.engine());
+  ASSERT_GT(at.x, 0.f);
+  ASSERT_GT(at.y, 0.f);
+  const Pixel before = game.pixel_at(at);
+  EXPECT_TRUE(yellow(before)) << before.r << "," << before.g << "," << before.b;
+
+  // The car in the middle of the bay; a few frames for the corners to hold it and the colour to ease.
+  Object* bay = game.engine().find_with_tag("Placing")->parent();
+  const Vec3 p = bay->position();
+  ASSERT_EQ(game.script("place Showroom/Car0 " + std::to_string(p.x) + " 0 " + std::to_string(p.z) + " " +
+                        std::to_string(euler_from_quat(bay->rotation()).y) + "\nframes 8\n"),
+            "");
+  game.grab();
+  const glm::vec2 at_after = marker_front_on_screen(game.engine());
+  const Pixel after = game.pixel_at(at_after);
+  EXPECT_TRUE(green(after)) << after.r << "," << after.g << "," << after.b << " at " << at_after.x << "," << at_after.y;
+}
+
+TEST(WindowLevel, AFingerOnTheGasWhileAnotherHoldsSteeringMovesAndTurnsTheCar) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
+  ASSERT_NE(car, nullptr);
+  ASSERT_TRUE(car->engine_running());
+  const Vec3 start = car->object().position();
+  const float start_yaw = euler_from_quat(car->object().rotation()).y;
+
+  Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");
+  Object* right = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Right");
+  ASSERT_NE(gas, nullptr);
+  ASSERT_NE(right, nullptr);
+  game.attach();
+  game.frames(1);
+  game.finger(1, screen_rect(*right)->centre(), SDL_FINGERDOWN);
+  game.finger(2, screen_rect(*gas)->centre(), SDL_FINGERDOWN);
+  game.frames(1);
+  EXPECT_TRUE(right->get<Vantor_UIDashboardButton>()->held());
+  EXPECT_TRUE(gas->get<Vantor_UIDashboardButton>()->held());
+  EXPECT_EQ(game.window().pointer().fingers_on_controls(), 2);
+
+  // Both fingers stay down; the drive itself needs no drawing.
+  game.window().detach();
+  game.frames(90);
+  game.attach();
+  game.finger(2, screen_rect(*gas)->centre(), SDL_FINGERUP);
+  game.frames(1);
+  EXPECT_FALSE(gas->get<Vantor_UIDashboardButton>()->held());
+  EXPECT_TRUE(right->get<Vantor_UIDashboardButton>()->held());
+  game.finger(1, screen_rect(*right)->centre(), SDL_FINGERUP);
+  game.frames(1);
+  EXPECT_FALSE(right->get<Vantor_UIDashboardButton>()->held());
+
+  const Vec3 moved = car->object().position() - start;
+  EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 1.f);
+  float turned = euler_from_quat(car->object().rotation()).y - start_yaw;
+  turned = std::remainder(turned, 360.f);
+  EXPECT_GT(turned, 5.f);  // to the right: yaw grows clockwise seen from above
+}
+
+}  // namespace
+}  // namespace bl::test
