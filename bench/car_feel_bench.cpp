@@ -4,8 +4,11 @@
 // at 3 km/h, per-frame motion at 10 km/h, lifting off at walking pace, pitch and roll, and the
 // handbrake. Each car runs on a flat lot at 60 frames per second, the engine's own fixed step.
 //
-//   bench_car_feel            every car of the content folder's cars.json
-//   bench_car_feel 0 4        only cars 0 and 4
+//   bench_car_feel_bench               every car of the content folder's cars.json
+//   bench_car_feel_bench 0 4           only cars 0 and 4
+//   bench_car_feel_bench --reference   three cars made from measurements alone (1,200 kg on
+//                                      0.34 m wheels, 2,000 kg, 1,000 kg on 0.29 m wheels), the
+//                                      same on any tree, for comparing one build with another
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -390,8 +393,27 @@ std::vector<Car> cars_of_content() {
 
 }  // namespace
 
+std::vector<Car> reference_cars() {
+  Car a{"reference 1200 kg", {}};
+  Car b{"reference 2000 kg", {}};
+  b.build.mass = 2000.f;
+  b.build.wheel_base = 2.9f;
+  b.build.track = 1.6f;
+  b.build.wheel_radius = 0.36f;
+  Car c{"reference 1000 kg, small wheels", {}};
+  c.build.mass = 1000.f;
+  c.build.wheel_base = 2.45f;
+  c.build.wheel_radius = 0.29f;
+  return {a, b, c};
+}
+
 int main(int argc, char** argv) {
   log_set_quiet(true);
+  const bool reference = argc > 1 && std::string(argv[1]) == "--reference";
+  if (reference) {
+    for (const Car& c : reference_cars()) run(c);
+    return 0;
+  }
   const std::vector<Car> cars = cars_of_content();
   if (cars.empty()) return 1;
   for (std::size_t k = 0; k < cars.size(); ++k) {
