@@ -58,7 +58,7 @@ AutoparkSession::AutoparkSession(GameRuntime& runtime) : runtime_(&runtime) {
   outcome_.impossible = runtime.prefs().get_int("Mod", 0) == 1;
   outcome_.stage_time = game_content().levels[std::size_t(outcome_.level)].stage_time;
   driving_ = std::make_unique<Driving>(engine, std::move(problem));
-  frames_left_ = (long long)((2.f * float(outcome_.stage_time) + 10.f) / runtime.frame_time());
+  deadline_ = engine.time().time + 2.0 * double(outcome_.stage_time) + 10.0;
 }
 
 AutoparkSession::~AutoparkSession() {
@@ -76,8 +76,12 @@ void AutoparkSession::finish(AutoparkOutcome::End end, std::string why) {
   ended_ = true;
 }
 
+// The driver is told the last frame's game time: a window's frames vary, and a paused game's
+// time stands still for the driver too.
 void AutoparkSession::before_frame() {
-  if (!ended_) driving_->driver.step(runtime_->frame_time());
+  if (ended_) return;
+  const GameTime& t = runtime_->engine().time();
+  driving_->driver.step(t.frame_count > 0 ? t.delta_time : runtime_->frame_time());
 }
 
 void AutoparkSession::after_frame() {
@@ -97,7 +101,7 @@ void AutoparkSession::after_frame() {
   }
   const autodrive::AutoDriveReport& r = driving_->driver.report();
   if (driving_->driver.finished() && !r.parked) return finish(AutoparkOutcome::End::GaveUp, r.why);
-  if (--frames_left_ <= 0 || runtime_->quit_requested())
+  if (engine.time().time > deadline_ || runtime_->quit_requested())
     return finish(AutoparkOutcome::End::TooLong, "the level did not end in time");
 }
 

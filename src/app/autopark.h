@@ -51,7 +51,7 @@ class AutoparkSession {
   GameRuntime* runtime_;
   AutoparkOutcome outcome_;
   std::unique_ptr<Driving> driving_;
-  long long frames_left_ = 0;
+  double deadline_ = 0.0;  // game time
   bool ended_ = false;
 };
 

@@ -1,4 +1,4 @@
-// --autopilot: the game plays itself as a demo. From the main menu it taps its way to each open
+// --autopilot: the game plays itself as a demo, in the window or headless. From the main menu it taps its way to each open
 // level in turn (Normal mode first, then Impossible), as a player would (play, drive, the mode,
 // the page arrows, the level button), lets the automatic driver park it (app/autopark.h), and
 // goes home; a level completed that way opens the next, so a fresh game is played through.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/autopilot.h"
 #include "app/headless_runner.h"
 #include "app/runtime.h"
 #include "app/script_registry.h"
@@ -98,6 +99,16 @@ int run_window(const CommandLine& line) {
   if (line.script) {
     std::istream& in = *line.script == "-" ? std::cin : script_file;
     code = run_script(runtime, in, std::cout, std::cerr);
+  } else if (line.autopilot) {
+    // The demo in real time; the window closes when it has played every open level.
+    Autopilot pilot(runtime, std::cout);
+    while (!pilot.finished() && !runtime.quit_requested() && !window->close_requested()) {
+      pilot.before_frame();
+      window->real_time_frame();
+      pilot.after_frame();
+    }
+    if (!pilot.error().empty()) std::cerr << "autopilot: " << pilot.error() << '\n';
+    code = pilot.error().empty() && pilot.parked() == pilot.played() ? kExitOk : kExitFailure;
   } else {
     long long n = 0;
     while (!runtime.quit_requested() && !window->close_requested() && (!line.frames || n < *line.frames)) {
