@@ -21,6 +21,7 @@ bool parse_whole_number(std::string_view text, T& out) {
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
          "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]\n"
+         "                        [--ads]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --headless --autopilot [--data-dir DIR]\n"
@@ -46,6 +47,8 @@ std::string usage_text() {
          "  --monkey N       tap random buttons and hold random drive inputs for N events,\n"
          "                   checking the game's invariants after each; a failure prints the\n"
          "                   seed and a script that replays it\n"
+         "  --ads            put the house adverts on screen: a full-screen advert holds the game\n"
+         "                   until `ad close` (default: adverts are logged and close by themselves)\n"
          "\n"
          "exit status: 0 done, 1 a script or run failed, 2 a bad command line\n";
 }
@@ -92,6 +95,9 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
     } else if (flag == "--list") {
       if (!no_value()) return false;
       out.list = true;
+    } else if (flag == "--ads") {
+      if (!no_value()) return false;
+      out.ads = true;
     } else if (flag == "--data-dir") {
       if (!value(v)) return false;
       out.data_dir = std::filesystem::path(v);

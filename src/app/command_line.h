@@ -1,7 +1,7 @@
 // The `bayline` command line.
 //
 //   bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]   (a window)
-//   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]
+//   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N] [--ads]
 //   bayline --import-picture FILE [--data-dir DIR]
 //   bayline --headless --monkey N [--seed S] [--data-dir DIR]
 //   bayline --headless --autopilot [--data-dir DIR]
@@ -21,6 +21,7 @@ struct CommandLine {
   bool help = false;
   bool headless = false;
   bool list = false;
+  bool ads = false;  // house adverts on screen in a headless run
   std::optional<std::filesystem::path> data_dir;
   int fps = 60;
   std::optional<std::uint64_t> seed;  // none: a fresh seed, logged so the run can be repeated

@@ -5,6 +5,7 @@
 #include "app/garage_dump.h"
 #include "app/level_dump.h"
 #include "app/sound_dump.h"
+#include "app/ads_script.h"
 #include "app/vehicle_dump.h"
 #include "app/window_runner.h"
 #include "flow/flow_operations.h"
@@ -16,6 +17,7 @@
 #include "level/level_camera_operations.h"
 #include "platform/vehicle/vehicle_operations.h"
 #include "scenes/scene_operations.h"
+#include "services/ads_operations.h"
 #include "sound/sound_hooks.h"
 
 namespace bl {
@@ -37,6 +39,8 @@ void register_game() {
   register_vehicle_operations();
   register_autopark_script();
   register_vehicle_script();
+  register_ads_operations();
+  register_ads_script();
   install_sound_hooks();
   register_sound_script();
   register_camera_script();

@@ -102,7 +102,7 @@ int run_headless(const CommandLine& line) {
     return kExitFailure;
   }
   const std::uint64_t seed = line.seed ? *line.seed : fresh_seed();
-  GameRuntime runtime({folder, line.fps, seed});
+  GameRuntime runtime({folder, line.fps, seed, line.ads});
   if (!runtime.start()) {
     std::cerr << "bayline: the build order is empty: there is no scene to run\n";
     return kExitFailure;

@@ -75,6 +75,13 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   register_game();
   settings_ = load_settings(content_folder() / Settings::kFileName, config_.data_folder);
   http_ = std::make_unique<HttpClient>();
+  ad_screen_.set_on_screen(config_.adverts_on_screen);
+  ads_config_.fill_rate = settings_.ads_fill_rate;
+  ads_config_.offline = settings_.ads_offline;
+  ads_config_.seed = config_.seed;
+  const HouseAdCards cards = read_house_ad_cards(content_folder() / "house_ads.json");
+  ad_network_ = std::make_unique<HouseAdNetwork>(ad_screen_, cards, ads_config_);
+  ad_service_ = std::make_unique<HouseAdService>(ad_screen_, cards, ad_network_->config());
   prefs_ = PrefStore::open(config_.data_folder / kPrefsName);
   analytics_ = std::make_unique<Analytics>(config_.data_folder,
                                            AnalyticsKeys{settings_.analytics_game_key, settings_.analytics_secret_key});
@@ -86,6 +93,9 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   engine_->set_service<Analytics>(analytics_.get());
   engine_->set_service<HttpClient>(http_.get());
   engine_->set_service<Settings>(&settings_);
+  engine_->set_service<AdNetwork>(ad_network_.get());
+  engine_->set_service<EngineAdService>(ad_service_.get());
+  engine_->set_service<AdScreen>(&ad_screen_);
   engine_->random().seed(config_.seed);
   engine_->set_build_order(std::move(build_order));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
@@ -101,6 +111,8 @@ GameRuntime::~GameRuntime() {
   prefs_.reset();
   // In-flight requests are abandoned, never waited for.
   http_.reset();
+  ad_service_.reset();
+  ad_network_.reset();
 }
 
 bool GameRuntime::start() {
@@ -109,14 +121,20 @@ bool GameRuntime::start() {
   return true;
 }
 
-void GameRuntime::poll_outside_services() { http_->poll(); }
+void GameRuntime::poll_outside_services(float real_dt) {
+  http_->poll();
+  ad_screen_.advance(real_dt);
+  ad_network_->poll(real_dt);
+  ad_service_->poll(real_dt);
+}
 
 void GameRuntime::step() { step(frame_time_); }
 
 void GameRuntime::step(float dt) {
   if (before_frame) before_frame();
-  poll_outside_services();
-  engine_->step_frame(dt);
+  poll_outside_services(dt);
+  // The game stands still behind a full-screen advert, as on a phone.
+  if (!game_held_by_advert()) engine_->step_frame(dt);
   input_.end_frame();
 }
 

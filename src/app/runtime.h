@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_screen.h"
+#include "platform/ads/house_ad_network.h"
+#include "platform/ads/house_ad_service.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/app_services.h"
@@ -40,6 +43,9 @@ struct RuntimeConfig {
   std::filesystem::path data_folder;  // must exist (resolve_data_folder makes it)
   int fps = 60;                       // the fixed frame time is 1 / fps seconds
   std::uint64_t seed = 1;             // the engine's random numbers
+  // House adverts on screen: they hold the game until closed. The window runner sets this; a
+  // headless run only with --ads (off, adverts are logged and close by themselves).
+  bool adverts_on_screen = false;
 };
 
 // The data folder of this run: `flag` (--data-dir) when given, else $BAYLINE_DATA_DIR, else the
@@ -61,11 +67,15 @@ class GameRuntime {
   // Loads scene 0 of the build order, outside any frame. False when the order is empty.
   bool start();
   // One frame at the fixed frame time: the outside services first (poll_outside_services), then
-  // the engine's frame, then the input's per-frame edges are cleared.
+  // the engine's frame unless a full-screen advert holds the game, then the input's per-frame
+  // edges are cleared.
   void step();
-  // The outside services' share of a frame (HTTP completions). step() calls it; a runner with a
-  // loop of its own calls it once a frame before the engine's frame.
-  void poll_outside_services();
+  // The outside services' share of a frame, `real_dt` seconds after the last: HTTP completions,
+  // the adverts' loads, callbacks and countdowns. step() calls it; a runner with a loop of its own
+  // calls it once a frame, and steps the engine only while game_held_by_advert() is false.
+  void poll_outside_services(float real_dt);
+  // A full-screen advert is up: no game frames advance, input belongs to the advert (ad_screen.h).
+  bool game_held_by_advert() const { return ad_screen_.covers_game(); }
   // One frame of `dt` seconds (the window's real time), the same way.
   void step(float dt);
   // Runs at the start of every frame, before the engine's; the window feeds its events here, so
@@ -83,6 +93,9 @@ class GameRuntime {
   Audio& audio() { return audio_; }
   Analytics& analytics() { return *analytics_; }
   HttpClient& http() { return *http_; }
+  AdScreen& ad_screen() { return ad_screen_; }
+  HouseAdNetwork& ad_network() { return *ad_network_; }
+  HouseAdService& ad_service() { return *ad_service_; }
   const Settings& settings() const { return settings_; }
   const std::filesystem::path& data_folder() const { return config_.data_folder; }
   float frame_time() const { return frame_time_; }
@@ -102,6 +115,10 @@ class GameRuntime {
   HeadlessServices services_;
   Settings settings_;
   std::unique_ptr<HttpClient> http_;
+  AdScreen ad_screen_;
+  HouseAdsConfig ads_config_;
+  std::unique_ptr<HouseAdNetwork> ad_network_;
+  std::unique_ptr<HouseAdService> ad_service_;
   std::unique_ptr<PrefStore> prefs_;
   Input input_;
   TextureTable textures_;

@@ -1,10 +1,12 @@
 #include "app/screen_view.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
 
+#include "platform/ads/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -87,6 +89,22 @@ void describe_screen(const Engine& engine, std::ostream& out) {
   std::snprintf(head, sizeof head, "== %s, frame %llu, %.2f s ==", engine.active_scene_name().c_str(),
                 static_cast<unsigned long long>(engine.time().frame_count), engine.time().time);
   out << head << '\n';
+  // Adverts on screen come first: a full-screen one covers everything, the banner lies on top.
+  if (const AdScreen* ads = engine.service<AdScreen>(); ads && ads->on_screen()) {
+    if (const FullScreenAdvert* a = ads->top()) {
+      out << "# Advert (" << format_name(a->format) << ", " << a->service << ")\n  " << a->title << '\n';
+      if (!a->body.empty()) out << "  " << a->body << '\n';
+      if (a->format == AdFormat::RewardedVideo) {
+        char left[48];
+        std::snprintf(left, sizeof left, "%.0f", double(std::ceil(a->seconds_left)));
+        out << "  " << (a->finished ? std::string("video ended") : std::string(left) + " s left") << '\n';
+      }
+      out << "  [Close]\n";
+      return;
+    }
+    if (ads->banner().visible)
+      out << "# Banner (" << position_name(ads->banner().position) << ")\n  " << ads->banner().text << '\n';
+  }
   Printer printer(engine, out);
   for (const Object* root : engine.roots())
     if (root->get<Canvas>()) {

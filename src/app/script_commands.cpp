@@ -90,6 +90,8 @@ bool cmd_seconds(ScriptCall& call) {
   const GameTime& t = call.engine.time();
   if (seconds > 0.0 && t.time_scale <= 0.f)
     return call.fail("the time scale is 0 (the game is paused): game time stands still; use `frames N` instead");
+  if (seconds > 0.0 && call.runtime.game_held_by_advert())
+    return call.fail("an advert covers the screen and the game stands still; `ad close` closes it");
   const double per_frame = double(call.runtime.frame_time()) * double(t.time_scale);
   if (seconds / per_frame > double(kMaxFramesPerCommand))
     return call.fail("at time scale " + number_text(t.time_scale) + " that takes more than " +
@@ -101,6 +103,9 @@ bool cmd_seconds(ScriptCall& call) {
     if (t.time_scale <= 0.f)
       return call.fail("the game paused (time scale 0) after " + number_text(t.time - start) + " of " +
                        number_text(seconds) + " seconds");
+    if (call.runtime.game_held_by_advert())
+      return call.fail("an advert came up after " + number_text(t.time - start) + " of " + number_text(seconds) +
+                       " seconds and the game stands still; `ad close` closes it");
     if (++steps > kMaxFramesPerCommand)
       return call.fail("gave up after " + std::to_string(kMaxFramesPerCommand) + " frames at time scale " +
                        number_text(t.time_scale));
@@ -144,6 +149,8 @@ bool cmd_press(ScriptCall& call) {
   if (!call.require_active(*o)) return false;
   if (!button->enabled()) return call.fail("the Button on '" + o->path() + "' is disabled");
   if (!button->interactable) return call.fail("the Button on '" + o->path() + "' is not interactable");
+  if (call.runtime.game_held_by_advert())
+    return call.fail("an advert covers the screen and takes every tap; `ad close` closes it");
   if (!tap_reaches(call, *button)) return false;
   if (!button->press()) return call.fail("the Button on '" + o->path() + "' did not take the press");
   return true;

@@ -3,8 +3,14 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_layout.h"
 #include "scenes/ui_build.h"
+#include "platform/settings/settings.h"
+#include "services/ad_view_scene.h"
+#include "services/ads_manager.h"
+#include "services/ads_operations.h"
 #include "services/game_initialize.h"
 #include "services/initialize.h"
+#include "services/interstitial_ad_scene.h"
+#include "services/rewarded_video_ad_scene.h"
 
 namespace bl {
 
@@ -22,6 +28,16 @@ void build_boot_scene(Engine& engine) {
   Object& boot = engine.create("Boot");
   boot.add<initialize>();
   boot.add<GameInitialize>();
+
+  // The advertising object: built once, with the boot scene, so it exists before the first
+  // interstitial request; AdsManager keeps it alive from then on.
+  register_ads_operations();
+  Object& ads = engine.create("Ads");
+  AdsManager& manager = ads.add<AdsManager>();
+  if (const Settings* settings = engine.service<Settings>()) manager.AdServiceId = settings->ad_service_game_id;
+  ads.add<AdViewScene>();
+  ads.add<InterstitialAdScene>();
+  ads.add<RewardedVideoAdScene>();
 }
 
 }  // namespace bl

@@ -2,6 +2,8 @@
 // shown for the boot wait.
 //
 //   Boot                 initialize, GameInitialize (kept alive: the analytics start runs once)
+//   Ads                  AdsManager, AdViewScene, InterstitialAdScene, RewardedVideoAdScene (kept
+//                        alive by AdsManager: the advertising object, once per run)
 //   BootCanvas/Title     "Bayline", and a line saying it is getting ready
 #pragma once
 #include "platform/core/engine.h"
