@@ -29,7 +29,7 @@ std::vector<std::string> progressions(Game& game) {
   return out;
 }
 
-// Counts interstitial requests while it lives.
+// Counts interstitial requests while it lives, in place of the advertising controller.
 struct AdCounter {
   static inline int count = 0;
   AdCounter() {
@@ -119,9 +119,9 @@ TEST(Outcome, ImpossibleCompletionFreezesTheCountdown) {
 // crash and time-out
 // =============================================================================================
 TEST(Outcome, DrivingIntoAWallFailsTheLevelAndFreezesTheCar) {
-  AdCounter ads;
   Game game;
   game.boot();
+  AdCounter ads;  // after the boot, which installs the advertising controller's own hooks
   ASSERT_EQ(launch_and_start(game, 0), "");
   // Level 0's far wall stands across the lot at z 32; the car starts 6 m short of it.
   ASSERT_EQ(game.script("gear D\nplace " + car_path(game) + " 0 0 26 0\nframes 1\n"), "");
