@@ -188,14 +188,12 @@ const HouseAdCard& HouseAdNetwork::next_card(AdFormat format) {
 }
 
 void HouseAdNetwork::poll(float real_dt) {
-  // A copy: a load's end may not add to the list, but be safe against a callback that creates.
-  const std::vector<Ad*> ads = ads_;
-  for (Ad* ad : ads)
-    if (find(ad->id()) == ad) ad->advance(real_dt);
+  // A load's end only queues its callback, so the list cannot change under this loop; and a
+  // steady frame allocates nothing here.
+  for (Ad* ad : ads_) ad->advance(real_dt);
   if (queue_.empty()) return;
-  std::vector<Event> events;
-  events.swap(queue_);
-  for (const Event& e : events) {
+  delivering_.swap(queue_);
+  for (const Event& e : delivering_) {
     Ad* ad = find(e.ad_id);
     if (!ad) continue;  // released: its callbacks are gone with it
     // A copy of the callback: it may release the very ad object it belongs to.
@@ -211,6 +209,7 @@ void HouseAdNetwork::poll(float real_dt) {
       case EventKind::RewardNotValidated: if (auto f = cb.reward_not_validated) f(); break;
     }
   }
+  delivering_.clear();
 }
 
 }  // namespace bl

@@ -61,6 +61,7 @@ class HouseAdNetwork final : public AdNetwork {
   bool initialized_ = false;
   std::vector<Ad*> ads_;
   std::vector<Event> queue_;
+  std::vector<Event> delivering_;  // the events poll() is running now
   std::uint64_t next_ad_id_ = 1;
   int loads_[3] = {0, 0, 0};
   std::size_t card_index_[3] = {0, 0, 0};
