@@ -20,8 +20,8 @@ bool parse_whole_number(std::string_view text, T& out) {
 
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
-         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]\n"
          "                        [--ads]\n"
+         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --headless --autopilot [--data-dir DIR]\n"
