@@ -51,13 +51,26 @@ struct Stats {
   }
 };
 
+// Sums each part's and each component step's time over one frame, and keeps every frame's sums, so
+// the figures are medians over frames (a busy machine's preemptions land in a few frames' means).
 class Probe final : public FrameProbe {
  public:
-  void part(std::string_view part, double seconds) override { parts[std::string(part)] += seconds; }
-  void component(std::string_view type, std::string_view step, double seconds) override {
-    components[std::string(type) + "." + std::string(step)] += seconds;
+  void part(std::string_view part, double seconds) override {
+    if (!per_component) frame_[std::string(part)] += seconds;  // parts come from the other probe
   }
-  std::map<std::string, double> parts, components;
+  void component(std::string_view type, std::string_view step, double seconds) override {
+    frame_[std::string(type) + "." + std::string(step)] += seconds;
+  }
+  void end_frame() {
+    for (auto& [name, total] : frame_) frames[name].add(total);
+    frame_.clear();
+    ++count;
+  }
+  std::map<std::string, Stats> frames;
+  int count = 0;
+
+ private:
+  std::map<std::string, double> frame_;
 };
 
 std::filesystem::path fresh_folder(const char* name) {
@@ -113,9 +126,11 @@ void level_frame() {
         }
         frames.add(took);
       } else {
-        runtime.engine().set_frame_probe(timed % 3 == 1 ? &parts : &components);
+        Probe& probe = timed % 3 == 1 ? parts : components;
+        runtime.engine().set_frame_probe(&probe);
         runtime.step();
         runtime.engine().set_frame_probe(nullptr);
+        probe.end_frame();
       }
       ++timed;
     } else {
@@ -123,7 +138,6 @@ void level_frame() {
     }
     session.after_frame();
   }
-  const double probed = double(timed) / 3.0;
   std::printf("level frame: level %d \"%s\" (%zu obstacles), car %s, %d frames driving; %s\n", level + 1,
               game_content().levels[std::size_t(level)].name.c_str(), game_content().levels[std::size_t(level)].obstacles.size(),
               game_content().cars[std::size_t(car)].name.c_str(), timed, describe(session.outcome()).c_str());
@@ -132,14 +146,19 @@ void level_frame() {
   std::printf("  heap allocations in %zu driving frames: %zu, in %zu of them (target 0)\n", frames.samples.size(),
               allocations, allocating_frames);
   std::printf("  the driver itself (not part of the frame): mean %.1f us per frame\n", driver.mean() * 1e6);
-  std::printf("  by part (mean per frame):\n");
-  for (const auto& [name, total] : parts.parts) std::printf("    %-12s %8.1f us\n", name.c_str(), total / probed * 1e6);
+  std::printf("  by part (median over %d frames):\n", parts.count);
+  for (auto& [name, stats] : parts.frames) std::printf("    %-12s %8.1f us\n", name.c_str(), stats.pct(0.5) * 1e6);
   std::vector<std::pair<double, std::string>> top;
-  for (const auto& [name, total] : components.components) top.push_back({total, name});
+  // A step that runs in some frames only counts as 0 in the others.
+  for (auto& [name, stats] : components.frames) {
+    while (int(stats.samples.size()) < components.count) stats.add(0.0);
+    top.push_back({stats.pct(0.5), name});
+  }
   std::sort(top.rbegin(), top.rend());
-  std::printf("  by component (mean per frame, the largest; each timed on its own, so they add up to more):\n");
+  std::printf("  by component type and step (median over %d frames, the largest; each timed on its own):\n",
+              components.count);
   for (std::size_t k = 0; k < top.size() && k < 12; ++k)
-    std::printf("    %-44s %8.1f us\n", top[k].second.c_str(), top[k].first / probed * 1e6);
+    std::printf("    %-44s %8.1f us\n", top[k].second.c_str(), top[k].first * 1e6);
 }
 
 bool menu_interactive(GameRuntime& runtime) {
