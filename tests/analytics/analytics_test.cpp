@@ -1,6 +1,8 @@
 // The analytics outbox: durable, well-formed, readable after a crash, and refusing early events.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,69 @@ TEST_F(AnalyticsTest, KeysAreHeldButTheSecretIsNeverWrittenAnywhere) {
   }
   EXPECT_EQ(log_text().find(secret), std::string::npos) << log_text();
   EXPECT_EQ(read_file(outbox()).find(secret), std::string::npos);
+}
+
+// The sequence counts on from the highest number in the outbox, and never wraps to 0: once the
+// last number is taken, events are refused and the log says why.
+TEST_F(AnalyticsTest, TheSequenceNeverWraps) {
+  const auto record = [](std::uint64_t sequence) {
+    return R"({"status":"Start","progression":"LevelStart","timestamp":"t","session":"s","sequence":)" +
+           std::to_string(sequence) + "}\n";
+  };
+  append_file(outbox(), record(UINT64_MAX - 1));
+  {
+    Analytics a(folder.path());
+    a.initialize();
+    ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+    EXPECT_EQ(a.events().back().sequence, UINT64_MAX);
+    EXPECT_FALSE(a.progression(ProgressionStatus::Start, "LevelStart", 2));
+    EXPECT_EQ(a.events().size(), 2u);
+  }
+  Analytics b(folder.path());
+  b.initialize();
+  EXPECT_FALSE(b.progression(ProgressionStatus::Start, "LevelStart", 3)) << "the outbox holds the last number";
+  EXPECT_NE(log_text().find("used the last sequence number"), std::string::npos) << log_text();
+  for (const AnalyticsEvent& e : b.events()) EXPECT_NE(e.sequence, 0u);
+  EXPECT_EQ(lines_of(read_file(outbox())).size(), 2u) << "the record read and the one written";
+}
+
+// A FIFO or a device in place of the outbox must not block or hang the start: it is refused with
+// a log line, left as it is, and events are refused.
+TEST_F(AnalyticsTest, AFifoOrADeviceInPlaceOfTheOutboxNeverBlocksTheStart) {
+  alarm(20);  // a regression would block for ever; fail fast instead of at the test timeout
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+    TempFolder data;
+    const fs::path file = data.path() / Analytics::kOutboxName;
+    if (fifo)
+      ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    else
+      fs::create_symlink("/dev/zero", file);
+    Analytics a(data.path());
+    a.initialize();
+    EXPECT_FALSE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+    EXPECT_TRUE(a.events().empty());
+    EXPECT_NE(log_text().find(fifo ? "(a FIFO, not a regular file)" : "(a character device, not a regular file)"),
+              std::string::npos)
+        << log_text();
+  }
+  alarm(0);
+}
+
+// An outbox past its read limit: only its newest records are read, and they carry the sequence on.
+TEST_F(AnalyticsTest, AHugeOutboxIsReadFromItsNewestRecords) {
+  {
+    std::ofstream out(outbox(), std::ios::binary);
+    const std::string filler = std::string(std::size_t(1) << 20, ' ') + "\n";  // lines that are no records
+    for (std::size_t n = 0; n <= Analytics::kOutboxReadLimit / filler.size(); ++n) out << filler;
+    out << R"({"status":"Fail","progression":"LevelFail","timestamp":"t","session":"s","sequence":77})" "\n";
+  }
+  Analytics a(folder.path());
+  ASSERT_EQ(a.events().size(), 1u);
+  EXPECT_NE(log_text().find("only the events in its last 16 MiB are read"), std::string::npos) << log_text();
+  a.initialize();
+  ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 1));
+  EXPECT_EQ(a.events().back().sequence, 78u);
 }
 
 }  // namespace

@@ -102,6 +102,18 @@ TEST_F(SettingsTest, AnOlderVersionsAnalyticsFileStillSuppliesTheKeys) {
   EXPECT_EQ(log_text().find(kSecret), std::string::npos);
 }
 
+// The older file's keys of the wrong type are named (never their value) and not used.
+TEST_F(SettingsTest, AnOlderVersionsAnalyticsKeyOfTheWrongTypeIsNamed) {
+  const Settings without = load();
+  write_bytes(data / "analytics-settings.json", R"({"game_key": 12, "secret_key": [")" + kSecret + R"("]})");
+  const Settings s = load();
+  EXPECT_EQ(s.analytics_game_key, without.analytics_game_key);
+  EXPECT_EQ(s.analytics_secret_key, without.analytics_secret_key);
+  EXPECT_EQ(count("\"game_key\" must be a string, not a number"), 1) << log_text();
+  EXPECT_EQ(count("\"secret_key\" must be a string, not an array"), 1) << log_text();
+  EXPECT_EQ(log_text().find(kSecret), std::string::npos);
+}
+
 // A file that cannot be used: one line naming it, the defaults, the file left exactly as it was.
 TEST_F(SettingsTest, ABrokenOrHalfWrittenFileGivesOneLineTheDefaultsAndIsKept) {
   const std::string cases[] = {

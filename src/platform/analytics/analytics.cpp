@@ -14,6 +14,7 @@
 #include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/file_read.h"
 
 // Sections:
 //   status names
@@ -145,28 +146,6 @@ void sync_folder(const fs::path& folder) {
   ::close(dir);
 }
 
-// Plain reads: a stream would throw on a folder in the file's place, and errno must tell why.
-bool read_whole_file(const fs::path& file, std::string& out) {
-  out.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buf[16384];
-  while (true) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, std::size_t(n));
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -188,12 +167,34 @@ Analytics::~Analytics() {
 }
 
 void Analytics::load_outbox() {
-  std::error_code ec;
-  if (!fs::exists(outbox_, ec)) return;
-  std::string text;
-  if (!read_whole_file(outbox_, text)) {
-    log_error("analytics: cannot read %s (%s); earlier events are not shown", outbox_.c_str(), std::strerror(errno));
+  std::string text, error;
+  const int fd = open_regular_file(outbox_, O_RDONLY, error);
+  if (fd < 0) {
+    if (errno != ENOENT)
+      log_error("analytics: cannot read %s (%s); earlier events are not shown", outbox_.c_str(), error.c_str());
     return;
+  }
+  // The outbox only grows. Past its read limit only the newest records are read: they hold the
+  // highest sequence number, which is all a new event needs from the old ones.
+  struct stat st{};
+  ::fstat(fd, &st);
+  const off_t size = st.st_size;
+  const off_t start = size > off_t(kOutboxReadLimit) ? size - off_t(kOutboxReadLimit) : 0;
+  text.resize(std::size_t(size - start));
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, start + off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  if (start > 0) {
+    log_warn("analytics: %s holds %lld bytes; only the events in its last %s are read", outbox_.c_str(),
+             static_cast<long long>(size), size_words(kOutboxReadLimit).c_str());
+    const std::size_t first = text.find('\n');
+    text.erase(0, first == std::string::npos ? text.size() : first + 1);  // the cut first line
   }
   std::size_t pos = 0;
   int line_number = 0;
@@ -207,7 +208,9 @@ void Analytics::load_outbox() {
     if (line.empty()) continue;
     AnalyticsEvent e;
     if (from_record(line, e)) {
-      if (e.sequence >= next_sequence_) next_sequence_ = e.sequence + 1;
+      // A record at the last number leaves none for a new event: the sequence never wraps to 0.
+      if (e.sequence == UINT64_MAX) sequence_used_up_ = true;
+      else if (e.sequence >= next_sequence_) next_sequence_ = e.sequence + 1;
       events_.push_back(std::move(e));
     } else if (!complete) {
       log_warn("analytics: the last line of %s was cut short (line %d, %zu bytes); skipped and kept in the file",
@@ -227,12 +230,12 @@ bool Analytics::open_outbox() {
   if (fd_ >= 0) return true;
   if (outbox_.empty() || open_failed_) return false;
   std::error_code ec;
-  const bool is_new = !fs::exists(outbox_, ec);
-  fd_ = ::open(outbox_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  const bool is_new = !fs::exists(fs::symlink_status(outbox_, ec));
+  std::string error;
+  fd_ = open_regular_file(outbox_, O_WRONLY | O_APPEND | O_CREAT, error);
   if (fd_ < 0) {
     open_failed_ = true;
-    log_error("analytics: cannot open %s for writing (%s); events will be refused", outbox_.c_str(),
-              std::strerror(errno));
+    log_error("analytics: cannot open %s for writing (%s); events will be refused", outbox_.c_str(), error.c_str());
     return false;
   }
   if (is_new) sync_folder(outbox_.parent_path());
@@ -267,6 +270,11 @@ bool Analytics::progression(ProgressionStatus status, std::string_view progressi
               status_name(status), int(progression.size()), progression.data());
     return false;
   }
+  if (sequence_used_up_) {
+    if (log_first_time("analytics.sequence"))
+      log_error("analytics: the outbox %s has used the last sequence number; events will be refused", outbox_.c_str());
+    return false;
+  }
   AnalyticsEvent e;
   e.status = status;
   e.progression.assign(progression);
@@ -286,7 +294,8 @@ bool Analytics::progression(ProgressionStatus status, std::string_view progressi
       return false;
     }
   }
-  ++next_sequence_;
+  if (next_sequence_ == UINT64_MAX) sequence_used_up_ = true;
+  else ++next_sequence_;
   events_.push_back(std::move(e));
   return true;
 }

@@ -12,8 +12,10 @@
 // across runs (the next number after the highest one in the outbox); the session id is new each run.
 //
 // At construction the existing outbox is read back, so events() holds the events of earlier runs
-// too. A last line cut short by a crash (no newline, not a whole record) is skipped with a log line
-// and closed with a newline so the next record starts on a line of its own; a line that is not a
+// too (of an outbox past 16 MiB, those in its last 16 MiB). Sequence numbers never wrap: once the
+// last number (2^64-1) is taken, events are refused with a log line. The outbox is opened only
+// when it is a regular file (a FIFO in its place would block the start). A last line cut short by
+// a crash (no newline, not a whole record) is skipped with a log line and closed with a newline so the next record starts on a line of its own; a line that is not a
 // record is skipped the same way. Nothing in the outbox is ever deleted or rewritten.
 //
 // Keys: the game key and the secret key are handed in from the settings (platform/settings:
@@ -59,6 +61,8 @@ struct AnalyticsKeys {
 class Analytics {
  public:
   static constexpr const char* kOutboxName = "analytics-outbox.jsonl";
+  // How much of the outbox is read back at start (the newest records); about 100,000 events.
+  static constexpr std::size_t kOutboxReadLimit = std::size_t(16) << 20;
 
   // Reads the outbox in `data_folder` (created when missing). An empty folder path keeps events
   // in memory only, for tests of other components.
@@ -95,6 +99,7 @@ class Analytics {
   bool initialized_ = false;
   std::string session_;
   std::uint64_t next_sequence_ = 1;
+  bool sequence_used_up_ = false;  // an event took (or the outbox holds) the last number
   std::vector<AnalyticsEvent> events_;
   std::string game_key_;
   std::string secret_key_;  // never logged, never written

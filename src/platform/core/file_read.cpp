@@ -22,6 +22,36 @@ const char* kind_of(mode_t mode) {
 
 }  // namespace
 
+int open_regular_file(const std::filesystem::path& file, int flags, std::string& why) {
+  why.clear();
+  // O_NONBLOCK: opening a FIFO waits for its other end otherwise (and for writing fails with ENXIO
+  // when there is none, which is what we want).
+  const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    why = err == ENXIO ? "a FIFO, not a regular file" : err == EISDIR ? "a folder, not a regular file" : std::strerror(err);
+    errno = err;
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = std::string(kind_of(st.st_mode)) + ", not a regular file";
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+std::string size_words(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t(1) << 20;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
 FileRead read_regular_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
                            std::string& why) {
   out.clear();

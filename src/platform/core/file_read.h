@@ -15,4 +15,12 @@ enum class FileRead { Ok, Missing, NotRegular, TooLarge, Failed };
 FileRead read_regular_file(const std::filesystem::path& file, std::size_t max_bytes, std::string& out,
                            std::string& why);
 
+// Opens `file` with `flags` (O_RDONLY, or O_WRONLY | O_APPEND | O_CREAT, mode 0644) only when it is,
+// or is made as, a regular file; a FIFO in its place never blocks. Returns a blocking descriptor, or
+// -1 with `why` set as above and errno kept (ENOENT: there is no such file).
+int open_regular_file(const std::filesystem::path& file, int flags, std::string& why);
+
+// "16 MiB", "64 KiB", "100 bytes": a size limit as a message names it.
+std::string size_words(std::size_t bytes);
+
 }  // namespace bl

@@ -1,5 +1,6 @@
 // Device log: one line per message, to stderr and to a log file in the data folder.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -8,6 +9,9 @@ namespace bl {
 enum class LogLevel { Info, Warn, Error };
 
 // Starts copying every line to `file` (appending). Lines logged before this only reach stderr.
+// Only a regular file is used (anything else in its place is said on stderr and left alone); a
+// file past kLogFileLimit is renamed to "<file>.old", replacing the one before, and begun anew.
+constexpr std::size_t kLogFileLimit = std::size_t(4) << 20;
 void log_open_file(const std::filesystem::path& file);
 void log_close_file();
 // Silences stderr (the file still gets every line); tests use it to keep their output readable.

@@ -141,6 +141,9 @@ Settings load_settings(const fs::path& defaults_file, const fs::path& data_folde
       bool used = false;
       const auto take = [&](const char* name, std::string& field, const char*& from) {
         auto it = legacy.find(name);
+        if (it != legacy.end() && !it->is_string())
+          log_warn("settings: %s: \"%s\" must be a string, not %s; it is not used", legacy_file.c_str(), name,
+                   type_of(*it));
         if (it == legacy.end() || !it->is_string() || it->get_ref<const std::string&>().empty()) return;
         if (from && std::string_view(from) == "settings.json") return;
         field = it->get<std::string>();
