@@ -215,6 +215,10 @@ bool load_content(const std::filesystem::path& folder, GameContent& out, std::st
   } catch (const ContentFault& fault) {
     error = fault.message;
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // Every field is checked before it is read, so this is a reader's slip; still a message, not an abort.
+    error = folder.string() + ": " + e.what();
+    return false;
   }
   out = std::move(fresh);
   return true;

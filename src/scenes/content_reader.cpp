@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "platform/core/file_read.h"
 
 namespace bl::content_detail {
 
@@ -55,14 +56,42 @@ Field Field::operator[](std::size_t index) const { return Field(path_ + "[" + st
 
 ContentFile::ContentFile(const std::filesystem::path& folder, const char* name)
     : display_((folder / name).string()) {
-  std::ifstream in(folder / name, std::ios::binary);
-  if (!in) fail("cannot be read (missing file?)");
-  std::stringstream bytes;
-  bytes << in.rdbuf();
+  std::string bytes, why;
+  switch (read_regular_file(folder / name, kMaxFileBytes, bytes, why)) {
+    case FileRead::Ok: break;
+    case FileRead::Missing: fail("cannot be read (missing file?)");
+    default: fail("cannot be read: " + why);
+  }
+  // Where the parser is, so that a value it cannot hold (1e999) is reported with its field.
+  struct Level {
+    bool array;
+    std::size_t index;  // of an array: the entries read so far
+    std::string key;    // of an object: the last key read
+  };
+  std::vector<Level> levels;
+  const auto track = [&](int, json::parse_event_t event, json& parsed) {
+    using E = json::parse_event_t;
+    if (event == E::object_start || event == E::array_start) levels.push_back({event == E::array_start, 0, {}});
+    if (event == E::key && !levels.empty()) levels.back().key = parsed.get<std::string>();
+    if (event == E::object_end || event == E::array_end) levels.pop_back();
+    if (event == E::value || event == E::object_end || event == E::array_end)
+      if (!levels.empty() && levels.back().array) ++levels.back().index;
+    return true;
+  };
   try {
-    root_ = json::parse(bytes.str());
+    root_ = json::parse(bytes, track);
   } catch (const json::parse_error& e) {
     fail("is not valid JSON: " + plain_parse_message(e.what()));
+  } catch (const json::exception& e) {
+    std::string path;
+    for (const Level& l : levels) {
+      if (l.array) path += "[" + std::to_string(l.index) + "]";
+      else if (!l.key.empty()) path += (path.empty() ? "" : ".") + l.key;
+    }
+    const std::string what = e.id == 406 ? "is a number too large to hold (" + plain_parse_message(e.what()) + ")"
+                                         : "is not valid JSON: " + plain_parse_message(e.what());
+    if (path.empty()) fail(what);
+    fail(Field(path), what);
   }
   if (!root_.is_object()) fail("must hold one JSON object at the top");
 }
@@ -108,7 +137,9 @@ int ContentFile::integer(const json& v, const Field& f, int min, int max, std::s
   const long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
                                                    v.get<unsigned long long>(), 1ull << 40))
                                              : v.get<long long>();
-  if (n < min || n > max) fail(f, std::string("must be ") + std::string(rule) + ", not " + std::to_string(n));
+  // The value as written: a huge unsigned one must not be reported as the clamp above.
+  const std::string written = v.is_number_unsigned() ? std::to_string(v.get<unsigned long long>()) : std::to_string(n);
+  if (n < min || n > max) fail(f, std::string("must be ") + std::string(rule) + ", not " + written);
   return static_cast<int>(n);
 }
 

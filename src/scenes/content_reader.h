@@ -35,7 +35,13 @@ class Field {
 
 class ContentFile {
  public:
-  // Reads and parses `folder`/`name`; a missing file or bad JSON is a fault.
+  // The largest content file read: ten times what the biggest one holds, and far from what a file
+  // linked to a device would feed.
+  static constexpr std::size_t kMaxFileBytes = std::size_t(4) << 20;
+
+  // Reads and parses `folder`/`name`; a missing file, anything but a regular file (a folder, a
+  // FIFO, /dev/zero), a file past kMaxFileBytes or bad JSON is a fault. A number too large to hold
+  // (1e999) is reported with its field.
   ContentFile(const std::filesystem::path& folder, const char* name);
 
   const json& root() const { return root_; }

@@ -11,6 +11,7 @@
 
 #include "scenes/content.h"
 #include "scenes/content_levels.h"
+#include "scenes/content_reader.h"
 
 namespace bl {
 namespace {
@@ -178,6 +179,67 @@ TEST(Content, MissingFolderFileOrBrokenJsonIsReported) {
     EXPECT_EQ(error.rfind((copy.dir() / "palette.json").string() + ": is not valid JSON: parse error at line 3", 0), 0u)
         << error;
   }
+}
+
+// A value the reader cannot hold, and files that are not files: a clear message, never an abort
+// or a read that does not end.
+TEST(Content, AHugeNumberOrSomethingOtherThanAFileIsAClearFault) {
+  const struct {
+    const char* what;
+    const char* file;
+    std::function<void(const ContentCopy&, const fs::path&)> make;
+    std::string message;
+  } cases[] = {
+      {"yaw 1e999", "levels.json",
+       [](const ContentCopy& c, const fs::path& file) {
+         std::ifstream in(file);
+         std::stringstream text;
+         text << in.rdbuf();
+         std::string s = text.str();
+         const auto at = s.find("\"yaw\"");
+         ASSERT_NE(at, std::string::npos);
+         s.replace(at, s.find_first_of(",}", at) - at, "\"yaw\": 1e999");
+         c.write("levels.json", s);
+       },
+       "levels[0].start.yaw: is a number too large to hold (number overflow parsing '1e999')"},
+      {"a number in an array", "palette.json",
+       [](const ContentCopy& c, const fs::path&) { c.write("palette.json", R"({"neon": [1, 2, -1e400]})"); },
+       "neon[2]: is a number too large to hold"},
+      {"a huge price", "cars.json",
+       [](const ContentCopy& c, const fs::path&) {
+         c.edit("cars.json", [](json& j) { j["cars"][3]["price"] = 18446744073709551615ull; });
+       },
+       "cars[3].price: must be a non-negative integer"},
+      {"a folder", "shop.json",
+       [](const ContentCopy&, const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+       },
+       "cannot be read: a folder, not a regular file"},
+      {"a link to /dev/zero", "rims.json",
+       [](const ContentCopy&, const fs::path& file) {
+         fs::remove(file);
+         fs::create_symlink("/dev/zero", file);
+       },
+       "cannot be read: a character device, not a regular file"},
+      {"far too large", "textures.json",
+       [](const ContentCopy& c, const fs::path&) {
+         c.write("textures.json", "{" + std::string(content_detail::ContentFile::kMaxFileBytes, ' ') + "}");
+       },
+       "cannot be read: 4194306 bytes, more than the 4194304 allowed"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ContentCopy copy;
+    const fs::path file = copy.dir() / k.file;
+    k.make(copy, file);
+    const std::string expected = file.string() + ": " + k.message;
+    const std::string error = load_error(copy.dir());
+    EXPECT_EQ(error.substr(0, expected.size()), expected) << error;
+  }
+  ContentCopy copy;
+  copy.edit("cars.json", [](json& j) { j["cars"][3]["price"] = 18446744073709551615ull; });
+  EXPECT_NE(load_error(copy.dir()).find("not 18446744073709551615"), std::string::npos) << load_error(copy.dir());
 }
 
 TEST(Content, EnvironmentPicksTheContentFolder) {

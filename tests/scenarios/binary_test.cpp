@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,21 +82,33 @@ TEST(Binary, LevelScriptPlaysBothModesToTheReload) {
 }
 
 TEST(Binary, BrokenContentStopsTheGameNamingFileAndField) {
-  TempFolder data, content;
-  for (const auto& e : std::filesystem::directory_iterator(BAYLINE_CONTENT_DIR))
-    std::filesystem::copy(e.path(), content.path() / e.path().filename());
-  std::string cars = read_file(content.path() / "cars.json");
-  const std::string from = "\"price\": 4500";
-  ASSERT_NE(cars.find(from), std::string::npos);
-  cars.replace(cars.find(from), from.size(), "\"price\": -1");
-  std::ofstream(content.path() / "cars.json", std::ios::trunc) << cars;
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"cars.json", "\"price\": 4500", "\"price\": -1", "cars.json: cars[3].price: must be a non-negative integer, not -1"},
+      // A number no double holds: once an uncaught exception that aborted the game with nothing in the log.
+      {"levels.json", "\"yaw\": ", "\"yaw\": 1e999, \"was\": ", "levels.json: levels[0].start.yaw: is a number too large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    TempFolder data, content;
+    for (const auto& e : std::filesystem::directory_iterator(BAYLINE_CONTENT_DIR))
+      std::filesystem::copy(e.path(), content.path() / e.path().filename());
+    std::string text = read_file(content.path() / c.file);
+    ASSERT_NE(text.find(c.from), std::string::npos);
+    text.replace(text.find(c.from), std::strlen(c.from), c.to);
+    std::ofstream(content.path() / c.file, std::ios::trunc) << text;
 
-  const GameRun run = run_game("--list", data.path(), data.path() / "err.txt",
-                           "BAYLINE_CONTENT_DIR='" + content.path().string() + "'");
-  EXPECT_EQ(run.exit_code, kBrokenContentExitCode);
-  const std::string err = read_file(data.path() / "err.txt");
-  EXPECT_NE(err.find("cars.json: cars[3].price: must be a non-negative integer, not -1"), std::string::npos) << err;
-  EXPECT_EQ(run.out.find("Canvas"), std::string::npos) << "no scene tree from a scene that could not be built";
+    const GameRun run = run_game("--list", data.path(), data.path() / "err.txt",
+                                 "BAYLINE_CONTENT_DIR='" + content.path().string() + "'");
+    EXPECT_EQ(run.exit_code, kBrokenContentExitCode);
+    const std::string err = read_file(data.path() / "err.txt");
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(run.out.find("Canvas"), std::string::npos) << "no scene tree from a scene that could not be built";
+  }
 }
 
 }  // namespace
