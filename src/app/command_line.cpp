@@ -50,7 +50,8 @@ std::string usage_text() {
          "  --ads            put the house adverts on screen: a full-screen advert holds the game\n"
          "                   until `ad close` (default: adverts are logged and close by themselves)\n"
          "\n"
-         "exit status: 0 done, 1 a script or run failed, 2 a bad command line\n";
+         "exit status: 0 done, 1 a script or run failed, 2 a bad command line, 3 broken content\n"
+         "             (the message names the file and the field)\n";
 }
 
 bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std::string& error) {

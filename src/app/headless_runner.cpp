@@ -89,6 +89,11 @@ int run_headless(const CommandLine& line) {
   // Check the script before anything touches the data folder.
   std::ifstream script_file;
   if (line.script && *line.script != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(*line.script, ec)) {
+      std::cerr << "bayline: cannot open script '" << *line.script << "': it is a folder, not a script file\n";
+      return kExitUsage;
+    }
     script_file.open(*line.script);
     if (!script_file) {
       std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';

@@ -14,7 +14,7 @@ ScriptRunner::ScriptRunner(GameRuntime& runtime, std::ostream& out, std::ostream
 
 bool ScriptRunner::run(std::istream& script) {
   std::string line;
-  int number = 0;
+  std::uint64_t number = 0;  // a generated script may run past 2^31 lines
   while (std::getline(script, line)) {
     ++number;
     if (!run_line(line, number)) return false;
@@ -23,7 +23,7 @@ bool ScriptRunner::run(std::istream& script) {
   return true;
 }
 
-bool ScriptRunner::run_line(std::string_view line, int line_number) {
+bool ScriptRunner::run_line(std::string_view line, std::uint64_t line_number) {
   // The line as it will be quoted back: without the newline or trailing blanks.
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
   std::vector<ScriptWord> words;
@@ -51,7 +51,7 @@ bool ScriptRunner::run_line(std::string_view line, int line_number) {
   return true;
 }
 
-bool ScriptRunner::fail(std::string_view line, int line_number, const std::string& what) {
+bool ScriptRunner::fail(std::string_view line, std::uint64_t line_number, const std::string& what) {
   error_ = "script:" + std::to_string(line_number) + ": " + std::string(line) + ": " + what;
   out_->flush();
   *err_ << error_ << '\n';

@@ -8,6 +8,7 @@
 //
 // The script starts after the runtime's first scene is built and before its first frame.
 #pragma once
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -24,20 +25,20 @@ class ScriptRunner {
   // Every line of `script` in turn; false at the first line that fails.
   bool run(std::istream& script);
   // One line, numbered `line_number` in messages; false when it fails.
-  bool run_line(std::string_view line, int line_number);
+  bool run_line(std::string_view line, std::uint64_t line_number);
 
   // The message of the failure ("script:N: <line>: <what>"), empty while nothing failed.
   const std::string& error() const { return error_; }
-  int lines_run() const { return lines_run_; }
+  std::uint64_t lines_run() const { return lines_run_; }
 
  private:
-  bool fail(std::string_view line, int line_number, const std::string& what);
+  bool fail(std::string_view line, std::uint64_t line_number, const std::string& what);
 
   GameRuntime* runtime_;
   std::ostream* out_;
   std::ostream* err_;
   std::string error_;
-  int lines_run_ = 0;
+  std::uint64_t lines_run_ = 0;
 };
 
 }  // namespace bl

@@ -142,9 +142,14 @@ TEST(Binary, BadCommandLinesExitWithUsage) {
   EXPECT_EQ(missing.code, 2);
   EXPECT_NE(missing.err.find("cannot open script"), std::string::npos) << missing.err;
 
+  const Result folder = run_bayline(work.path(), "--headless --script " + shell_quoted(work.path()));
+  EXPECT_EQ(folder.code, 2);
+  EXPECT_NE(folder.err.find("it is a folder, not a script file"), std::string::npos) << folder.err;
+
   const Result help = run_bayline(work.path(), "--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("usage: bayline --headless", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("3 broken content"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -149,5 +149,12 @@ TEST_F(RunnerTest, AQuitDuringFramesEndsThemWithAnError) {
   EXPECT_EQ(runtime->engine().time().frame_count, 30u);
 }
 
+// Line numbers count in 64 bits: a generated script may run past 2^31 lines.
+TEST_F(RunnerTest, LineNumbersPastTwoToThe31stAreReportedWhole) {
+  ScriptRunner runner(*runtime, out, err);
+  EXPECT_FALSE(runner.run_line("bogus", 3'000'000'000ull));
+  EXPECT_EQ(runner.error(), "script:3000000000: bogus: unknown command 'bogus'") << runner.error();
+}
+
 }  // namespace
 }  // namespace bl::test
