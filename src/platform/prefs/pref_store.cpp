@@ -1,10 +1,15 @@
 #include "platform/prefs/pref_store.h"
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -65,8 +70,13 @@ bool is_damage(int rc) {
 std::string describe(sqlite3* db, int rc) {
   // SQLite says "database or disk is full", or "disk I/O error" when the disk filled while it
   // made a file it needs; the player should read what to do about it.
-  if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && db && sqlite3_system_errno(db) == ENOSPC))
-    return "the disk is full";
+  const int primary = rc & 0xff;
+  const int os_error = db && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+                           ? sqlite3_system_errno(db)
+                           : 0;
+  if (primary == SQLITE_FULL || os_error == ENOSPC || os_error == EDQUOT) return "the disk is full";
+  if (os_error == EROFS) return "the disk is mounted read-only";
+  if (os_error == EACCES || os_error == EPERM) return "no permission to write there";
   std::string text = sqlite3_errstr(rc);
   if (db) {
     const char* msg = sqlite3_errmsg(db);
@@ -236,6 +246,17 @@ bool has_stray_wal(const fs::path& file) {
   return !ec && wal_size > 0;
 }
 
+// Why the folder of `file` takes no writes now, in words a player can act on; empty when it does.
+// SQLite often says only "unable to open database file" or "disk I/O error" for these.
+std::string folder_refusal(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (::access(folder.c_str(), W_OK) != 0)
+    return errno == EROFS ? "the disk is mounted read-only" : "the data folder cannot be written";
+  struct statvfs disk {};
+  if (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+  return {};
+}
+
 // ------------------------------------------------------------------------------------------------
 // opening a file: try_open
 // ------------------------------------------------------------------------------------------------
@@ -291,10 +312,34 @@ int load_entries(sqlite3* db, const fs::path& file, PrefEntries& entries) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-Attempt try_open(const fs::path& file) {
+// How a file is opened. A file that cannot be written (a read-only disk or folder, a full disk) is
+// still read, so the player sees the progress it holds: read-only first, and immutable when even
+// that fails (SQLite cannot make the shared-memory file it wants beside a WAL-mode database), which
+// is exact as long as no WAL holds writes the file does not.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// "file:" URI of a path, with the characters that mean something in a URI escaped.
+std::string file_uri(const fs::path& file, Access access) {
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || std::strchr("/._-~", c)) {
+      uri += char(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", unsigned(c));
+      uri += hex;
+    }
+  }
+  if (access == Access::ReadOnly) uri += "?mode=ro";
+  if (access == Access::Immutable) uri += "?immutable=1";
+  return uri;
+}
+
+Attempt try_open(const fs::path& file, Access access = Access::ReadWrite) {
   Attempt a;
   if (has_stray_wal(file)) return a.fail(Outcome::Damaged, "a WAL file without its database");
-  int rc = sqlite3_open_v2(file.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+  int rc = sqlite3_open_v2(file_uri(file, access).c_str(), &a.db, flags | SQLITE_OPEN_URI, nullptr);
   if (rc != SQLITE_OK) return a.fail(rc, "open");
   sqlite3_extended_result_codes(a.db, 1);
   sqlite3_busy_timeout(a.db, kBusyTimeoutMs);
@@ -321,7 +366,7 @@ Attempt try_open(const fs::path& file) {
     return a.fail(rc, "load");
   }
 
-  if (sqlite3_db_readonly(a.db, "main") == 1) {
+  if (access != Access::ReadWrite || sqlite3_db_readonly(a.db, "main") == 1) {
     PrefEntries loaded = std::move(a.entries);
     a.fail(Outcome::ReadOnly, "the file is read-only");
     a.entries = std::move(loaded);
@@ -393,15 +438,32 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& file) {
           "saved progress: %s was damaged (%s) and moved to %s; a new store could not be made there (%s); "
           "progress made in this run will not be kept",
           file.c_str(), damage.c_str(), moved->c_str(), a.reason.c_str());
+  } else if (a.outcome == Outcome::Unusable && fs::is_regular_file(file, ec)) {
+    // Cannot be written (a read-only disk or folder, a full disk, a lock): show what it holds.
+    std::string why = folder_refusal(file);
+    if (why.empty()) why = a.reason;
+    a = try_open(file, Access::ReadOnly);
+    if (a.outcome != Outcome::ReadOnly && !(fs::file_size(with_suffix(file, "-wal"), ec) > 0 && !ec))
+      a = try_open(file, Access::Immutable);
+    if (a.outcome == Outcome::ReadOnly)
+      log_error(
+          "saved progress: %s cannot be written (%s); its %zu entries are shown, but nothing new will be kept "
+          "in this run",
+          file.c_str(), why.c_str(), a.entries.size());
+    else
+      log_error(
+          "saved progress: cannot open %s (%s); the file is left as it is and progress made in this run will "
+          "not be kept",
+          file.c_str(), why.c_str());
   } else if (a.outcome == Outcome::Unusable) {
+    const std::string refusal = folder_refusal(file);
     log_error(
         "saved progress: cannot open %s (%s); the file is left as it is and progress made in this run will "
         "not be kept",
-        file.c_str(), a.reason.c_str());
+        file.c_str(), refusal.empty() ? a.reason.c_str() : refusal.c_str());
   } else if (a.outcome == Outcome::ReadOnly) {
     log_error(
-        "saved progress: %s is read-only; its %zu entries are loaded but changes made in this run will not "
-        "be kept",
+        "saved progress: %s is read-only; its %zu entries are shown, but nothing new will be kept in this run",
         file.c_str(), a.entries.size());
   }
 

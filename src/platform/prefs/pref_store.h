@@ -19,10 +19,14 @@
 // A file that is not a database, fails `PRAGMA quick_check` or holds some other schema is renamed
 // aside to "<name>.corrupt-YYYYMMDD-HHMMSS" (its -wal, -shm and -journal files follow it, under the
 // same new name plus their suffix), a log line says so, and the store starts empty. A WAL file
-// found without its database counts as damage too (SQLite alone would delete it). A file that
-// merely cannot be opened (no permission, a folder in the way, locked) is left alone and the store
-// runs in memory for this run; a read-only file is loaded and then left alone the same way.
-// Nothing is ever deleted.
+// found without its database (or beside an empty one) counts as damage too (SQLite alone would
+// delete it). A file that can be read but not written (a read-only file, folder or disk, a disk too
+// full to open it) is loaded read-only, so the player sees the saved progress, and the log says
+// once why nothing new will be kept; the store then runs in memory for this run. A file that
+// cannot be opened at all (a folder in the way) is left alone the same way. Nothing is ever deleted.
+//
+// A write that cannot be kept (the disk is full, the value is larger than kMaxEntryBytes) is
+// refused with one log line and the old value stays, in the map and in the file.
 //
 // Main thread only. Two processes on one file stay consistent on disk but each keeps its own map.
 #pragma once
