@@ -1,3 +1,5 @@
+#include "level/level_views.h"
+#include "sound/sound_settings.h"
 #include "app/window_game.h"
 
 #include "flow/canvas_manager.h"
@@ -41,6 +43,20 @@ bool press_back(Engine& engine) {
   if (!cm || !cm->BackBtn || !cm->BackBtn->active_in_hierarchy()) return false;
   Button* back = cm->BackBtn->get<Button>();
   return back && back->press();
+}
+
+bool toggle_mute(Engine& engine) {
+  SoundSettings* sound = engine.find_component<SoundSettings>();
+  if (!sound || !sound->active_and_enabled()) return false;
+  sound->ToggleMute();
+  return true;
+}
+
+bool next_view(Engine& engine) {
+  LevelViews* views = engine.find_component<LevelViews>();
+  if (!views || !level_running(engine) || level_paused(engine)) return false;
+  views->NextView();
+  return true;
 }
 
 }  // namespace bl

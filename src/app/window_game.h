@@ -1,5 +1,5 @@
 // What the window asks of the game: whether a level is running or paused, and the menu
-// operations its keys and buttons call (Back, Pause, Resume) through the operations table, so
+// operations its keys and buttons call (Back, Pause, Resume, mute, the level's view) through the operations table, so
 // the window runs exactly what the on-screen buttons run. An operation that no area has
 // registered yet is skipped without a word.
 #pragma once
@@ -16,5 +16,8 @@ bool level_paused(const Engine& engine);
 bool call_menu_operation(Engine& engine, std::string_view name);
 // Presses the Back button when it is showing; false otherwise.
 bool press_back(Engine& engine);
+// The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs.
+bool toggle_mute(Engine& engine);
+bool next_view(Engine& engine);
 
 }  // namespace bl

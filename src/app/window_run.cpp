@@ -110,6 +110,9 @@ int run_window(const CommandLine& line) {
     if (!pilot.error().empty()) std::cerr << "autopilot: " << pilot.error() << '\n';
     code = pilot.error().empty() && pilot.parked() == pilot.played() ? kExitOk : kExitFailure;
   } else {
+    // Sound for a player at the window; scripted runs (screenshots, tests) stay silent and never
+    // wait on an audio device.
+    runtime.audio().open_device();
     long long n = 0;
     while (!runtime.quit_requested() && !window->close_requested() && (!line.frames || n < *line.frames)) {
       window->real_time_frame();

@@ -208,6 +208,9 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
     Engine& engine = runtime_->engine();
     if (level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+    runtime_->audio().set_suspended(true);  // silent behind another window, volume kept
+  } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
+    runtime_->audio().set_suspended(false);
   }
 }
 
@@ -252,6 +255,8 @@ void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
   else if (k == SDLK_r) move_gear_lever(1.f, false);
   else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
   else if (k == SDLK_d) shift_out_of_park();
+  else if (k == SDLK_m && runtime_) toggle_mute(runtime_->engine());
+  else if (k == SDLK_c && runtime_) next_view(runtime_->engine());
 }
 
 void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
@@ -265,6 +270,7 @@ void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
       break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: move_gear_lever(0.5f, true); break;
+    case SDL_CONTROLLER_BUTTON_X: next_view(engine); break;
     default: break;
   }
 }

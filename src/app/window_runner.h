@@ -4,10 +4,11 @@
 // per-frame steps) and draws: the 3D scene from the main camera, then every active canvas.
 //
 // Keys of the window itself: F11 or Alt+Enter fullscreen, F12 a screenshot into the data folder,
-// Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever. A picture file
+// Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever, M mute, C the
+// level's view (the gamepad's X too). A picture file
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
-// "WindowFullscreen"); losing focus during a level pauses it. With no display the run says so
+// "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns. With no display the run says so
 // in one line, naming --headless, and exits 2.
 #pragma once
 #include <chrono>

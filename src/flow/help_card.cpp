@@ -17,18 +17,20 @@ constexpr const char* kSeenKey = "HelpSeen";
 const char* HelpCard::controls_for(InputDevice device) {
   switch (device) {
     case InputDevice::Touch:
-      return "Hold Gas and Brake, and the arrows to steer\n"
+      return "Hold Gas and Brake, and the arrows or the wheel\n"
              "Slide the lever: D to drive, R to reverse, P to park\n"
-             "Drag the view to look around";
+             "View: the view button   Drag the view to look around";
     case InputDevice::Gamepad:
       return "Left stick steers, RT is gas, LT is brake\n"
-             "A: handbrake   Y: engine   D-pad: gear lever\n"
-             "Right stick looks around   Start: pause";
+             "A: handbrake   Y: engine\n"
+             "LB / RB: gear lever   X: view\n"
+             "Start: pause   B: back";
     case InputDevice::Keyboard: break;
   }
   return "W / S or Up / Down: gas and brake\n"
          "A / D or Left / Right: steer   Space: handbrake\n"
-         "P, D, R: gear lever   I: engine   Esc: pause\n"
+         "E: engine   P, R, G: park, reverse, drive\n"
+         "Esc: pause   C: view   M: sound\n"
          "Drag with the mouse to look around";
 }
 

@@ -58,7 +58,7 @@ void build_level_aids(MainScene& s) {
   LevelViews& choice = views.add<LevelViews>();
   choice.OverheadAnchor = &e.create("OverheadView", &views);
   choice.BumperAnchor = &e.create("BumperView", &views);
-  Button& button = ui::button(e, overlay, "ViewBtn", "View: follow", {385.f, 300.f}, {240.f, 100.f},
+  Button& button = ui::button(e, overlay, "ViewBtn", "View: follow", {365.f, 300.f}, {280.f, 100.f},
                               bind(choice, "NextView"));
   if (Object* label = button.object().find_child("Label")) choice.ViewLabel = label->get<Text>();
 
