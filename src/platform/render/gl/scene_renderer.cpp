@@ -25,8 +25,8 @@ namespace bl {
 namespace {
 
 using namespace gl;
-constexpr int kShadowSize = 2048;
-constexpr float kShadowReach = 28.f;  // half the side of the square the shadow map covers, metres
+constexpr int kShadowSize = 1024;
+constexpr float kShadowReach = 22.f;  // half the side of the square the shadow map covers, metres
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.42f, 0.78f, -0.46f));
 const glm::vec3 kSunColor{2.6f, 2.35f, 2.0f};
 const glm::vec3 kSkyColor{0.36f, 0.46f, 0.62f};

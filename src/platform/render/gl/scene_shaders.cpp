@@ -71,11 +71,12 @@ float sun_shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - max(dot(n, u_sun_dir), 0.0));
+  // Four bilinear compares (each already a 2 x 2 PCF in hardware) make a soft 4 x 4 edge.
   float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(u_shadow_map, vec3(p.xy + vec2(float(x), float(y)) * u_shadow_texel, p.z - bias));
-  return lit / 9.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      lit += texture(u_shadow_map, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * 1.5 * u_shadow_texel, p.z - bias));
+  return lit * 0.25;
 }
 
 vec3 filmic(vec3 x) {
@@ -90,7 +91,7 @@ void main() {
   float grain = v_surface.z;
   if (grain > 0.0) {
     vec2 q = v_world.xz + vec2(v_world.y * 0.7);
-    float n = noise(q * 0.45) * 0.45 + noise(q * 3.3) * 0.35 + noise(q * 19.0) * 0.2;
+    float n = noise(q * 0.45) * 0.55 + hash(floor(q * 14.0)) * 0.45;
     base *= mix(1.0, 0.72 + 0.56 * n, grain);
   }
   vec3 n = normalize(v_normal);
