@@ -6,6 +6,7 @@
 #include "app/level_dump.h"
 #include "app/sound_dump.h"
 #include "app/ads_script.h"
+#include "app/delivery_dump.h"
 #include "app/vehicle_dump.h"
 #include "app/window_runner.h"
 #include "flow/flow_operations.h"
@@ -41,6 +42,7 @@ void register_game() {
   register_vehicle_script();
   register_ads_operations();
   register_ads_script();
+  register_delivery_dump();
   install_sound_hooks();
   register_sound_script();
   register_camera_script();

@@ -85,12 +85,17 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   prefs_ = PrefStore::open(config_.data_folder / kPrefsName);
   analytics_ = std::make_unique<Analytics>(config_.data_folder,
                                            AnalyticsKeys{settings_.analytics_game_key, settings_.analytics_secret_key});
+  DeliveryConfig delivery;
+  delivery.collector_url = settings_.collector_url;
+  delivery.seed = config_.seed;
+  delivery_ = std::make_unique<AnalyticsDelivery>(*analytics_, *http_, delivery);
   engine_ = std::make_unique<Engine>(services_);
   engine_->set_service<PrefStore>(prefs_.get());
   engine_->set_service<Input>(&input_);
   engine_->set_service<TextureTable>(&textures_);
   engine_->set_service<Audio>(&audio_);
   engine_->set_service<Analytics>(analytics_.get());
+  engine_->set_service<AnalyticsDelivery>(delivery_.get());
   engine_->set_service<HttpClient>(http_.get());
   engine_->set_service<Settings>(&settings_);
   engine_->set_service<AdNetwork>(ad_network_.get());
@@ -107,6 +112,7 @@ GameRuntime::~GameRuntime() {
   // Physics before its engine; the engine before the services its components may still use.
   physics_.reset();
   engine_.reset();
+  delivery_.reset();
   analytics_.reset();
   prefs_.reset();
   // In-flight requests are abandoned, never waited for.
@@ -126,6 +132,8 @@ void GameRuntime::poll_outside_services(float real_dt) {
   ad_screen_.advance(real_dt);
   ad_network_->poll(real_dt);
   ad_service_->poll(real_dt);
+  real_time_ += double(real_dt);
+  delivery_->poll(real_time_);
 }
 
 void GameRuntime::step() { step(frame_time_); }

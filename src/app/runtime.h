@@ -26,6 +26,7 @@
 #include "platform/ads/house_ad_network.h"
 #include "platform/ads/house_ad_service.h"
 #include "platform/analytics/analytics.h"
+#include "platform/analytics/analytics_delivery.h"
 #include "platform/audio/audio.h"
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
@@ -71,7 +72,7 @@ class GameRuntime {
   // edges are cleared.
   void step();
   // The outside services' share of a frame, `real_dt` seconds after the last: HTTP completions,
-  // the adverts' loads, callbacks and countdowns. step() calls it; a runner with a loop of its own
+  // the adverts' loads, callbacks and countdowns, the analytics delivery. step() calls it; a runner with a loop of its own
   // calls it once a frame, and steps the engine only while game_held_by_advert() is false.
   void poll_outside_services(float real_dt);
   // A full-screen advert is up: no game frames advance, input belongs to the advert (ad_screen.h).
@@ -92,6 +93,7 @@ class GameRuntime {
   TextureTable& textures() { return textures_; }
   Audio& audio() { return audio_; }
   Analytics& analytics() { return *analytics_; }
+  AnalyticsDelivery& delivery() { return *delivery_; }
   HttpClient& http() { return *http_; }
   AdScreen& ad_screen() { return ad_screen_; }
   HouseAdNetwork& ad_network() { return *ad_network_; }
@@ -124,6 +126,8 @@ class GameRuntime {
   TextureTable textures_;
   Audio audio_;  // silent until a window runner opens its device
   std::unique_ptr<Analytics> analytics_;
+  std::unique_ptr<AnalyticsDelivery> delivery_;
+  double real_time_ = 0.0;  // seconds of real time since the run began, for the delivery's waits
   std::unique_ptr<Engine> engine_;
   // Made right after the engine (it attaches itself as the engine's service and fixed stepper)
   // and released before it.

@@ -207,6 +207,39 @@ TEST_F(AnalyticsTest, AnOutboxThatCannotBeWrittenRefusesEventsAndSaysSo) {
   EXPECT_NE(log_text().find("not recorded: the outbox cannot be opened"), std::string::npos) << log_text();
 }
 
+// Past the bound the oldest events go, with a log line, and the file holds what events() says.
+TEST_F(AnalyticsTest, TheOutboxIsBoundedAndTheOldestGoFirst) {
+  Analytics a(folder.path(), {}, 20);
+  a.initialize();
+  for (int k = 1; k <= 21; ++k) ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", k));
+  ASSERT_EQ(a.events().size(), 18u) << "down to nine tenths of the bound";
+  EXPECT_EQ(a.events().front().score, 4);
+  EXPECT_EQ(a.dropped_for_size(), 3u);
+  EXPECT_NE(log_text().find("holds more than 20 events; the oldest 3 were dropped"), std::string::npos);
+  ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 22));
+  Analytics b(folder.path());
+  ASSERT_EQ(b.events().size(), 19u);
+  EXPECT_EQ(b.events().front().score, 4);
+  EXPECT_EQ(b.events().back().score, 22);
+}
+
+// Delivered events leave the file; lines that are not records stay byte for byte.
+TEST_F(AnalyticsTest, RemovingDeliveredEventsKeepsEverythingElse) {
+  append_file(outbox(), "not a record\n");
+  Analytics a(folder.path());
+  send_a_level(a);
+  ASSERT_TRUE(a.remove_delivered({{a.events()[0].session, a.events()[0].sequence},
+                                  {a.events()[2].session, a.events()[2].sequence}}));
+  ASSERT_EQ(a.events().size(), 1u);
+  EXPECT_EQ(a.events()[0].progression, "LevelFail");
+  const auto lines = lines_of(read_file(outbox()));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "not a record");
+  EXPECT_EQ(lines[1], to_record(a.events()[0]));
+  ASSERT_TRUE(a.progression(ProgressionStatus::Start, "LevelStart", 9)) << "appends go on after a rewrite";
+  EXPECT_EQ(lines_of(read_file(outbox())).size(), 3u);
+}
+
 // The keys are handed in; the secret never reaches the log or the outbox.
 TEST_F(AnalyticsTest, KeysAreHeldButTheSecretIsNeverWrittenAnywhere) {
   const std::string secret = "s3cr3t-do-not-print";

@@ -20,9 +20,10 @@ namespace bl::test {
 
 class LocalServer {
  public:
-  explicit LocalServer(const std::function<void(httplib::Server&)>& routes) {
+  // `port` 0: any free port.
+  explicit LocalServer(const std::function<void(httplib::Server&)>& routes, int port = 0) {
     routes(server_);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

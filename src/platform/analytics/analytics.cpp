@@ -11,10 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <algorithm>
 #include <random>
 
-#include "platform/core/log.h"
 #include "platform/core/file_read.h"
+#include "platform/core/log.h"
 
 // Sections:
 //   status names
@@ -152,8 +153,11 @@ void sync_folder(const fs::path& folder) {
 // Analytics
 // ------------------------------------------------------------------------------------------------
 
-Analytics::Analytics(fs::path data_folder, AnalyticsKeys keys)
-    : session_(new_session_id()), game_key_(std::move(keys.game_key)), secret_key_(std::move(keys.secret_key)) {
+Analytics::Analytics(fs::path data_folder, AnalyticsKeys keys, std::size_t max_events)
+    : session_(new_session_id()),
+      game_key_(std::move(keys.game_key)),
+      secret_key_(std::move(keys.secret_key)),
+      max_events_(max_events > 0 ? max_events : 1) {
   if (data_folder.empty()) return;
   std::error_code ec;
   fs::create_directories(data_folder, ec);
@@ -297,7 +301,88 @@ bool Analytics::progression(ProgressionStatus status, std::string_view progressi
   if (next_sequence_ == UINT64_MAX) sequence_used_up_ = true;
   else ++next_sequence_;
   events_.push_back(std::move(e));
+  if (events_.size() > max_events_) enforce_bound();
   return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// taking events out: delivered ones, and the oldest past the size bound
+// ------------------------------------------------------------------------------------------------
+
+namespace {
+
+bool same_id(const AnalyticsEvent& e, const EventId& id) { return e.sequence == id.sequence && e.session == id.session; }
+
+}  // namespace
+
+template <class Pred>
+bool Analytics::rewrite_without(Pred drop) {
+  if (outbox_.empty()) {
+    events_.erase(std::remove_if(events_.begin(), events_.end(), drop), events_.end());
+    return true;
+  }
+  std::string text, why;
+  const FileRead got = read_regular_file(outbox_, kMaxOutboxBytes, text, why);
+  if (got != FileRead::Ok && got != FileRead::Missing) {
+    log_error("analytics: cannot read %s to rewrite it (%s)", outbox_.c_str(), why.c_str());
+    return false;
+  }
+  // Every line is kept byte for byte, lines that are not records included, except the dropped events.
+  std::string kept;
+  kept.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    const bool complete = end != std::string::npos;
+    if (!complete) end = text.size();
+    const std::string_view line(text.data() + pos, end - pos);
+    pos = end + 1;
+    AnalyticsEvent e;
+    if (complete && from_record(line, e) && drop(e)) continue;
+    kept.append(line);
+    kept += '\n';
+  }
+  const fs::path temp = outbox_.string() + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  struct stat st {};
+  const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && write_all(fd, kept.data(), kept.size()) &&
+                  ::fsync(fd) == 0;
+  const int err = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok || ::rename(temp.c_str(), outbox_.c_str()) != 0) {
+    log_error("analytics: cannot rewrite %s (%s); its events stay", outbox_.c_str(), std::strerror(ok ? errno : err));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  sync_folder(outbox_.parent_path());
+  // The old file is gone from the folder: appends go to the new one.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  open_failed_ = false;
+  open_outbox();
+  events_.erase(std::remove_if(events_.begin(), events_.end(), drop), events_.end());
+  return true;
+}
+
+bool Analytics::remove_delivered(const std::vector<EventId>& ids) {
+  if (ids.empty()) return true;
+  return rewrite_without([&](const AnalyticsEvent& e) {
+    for (const EventId& id : ids)
+      if (same_id(e, id)) return true;
+    return false;
+  });
+}
+
+// Past the bound the oldest go, down to nine tenths of it, so the file is not rewritten at every
+// event while it stays full.
+void Analytics::enforce_bound() {
+  const std::size_t keep = max_events_ - max_events_ / 10;
+  const std::size_t drop_count = events_.size() - keep;
+  std::vector<EventId> oldest;
+  for (std::size_t k = 0; k < drop_count; ++k) oldest.push_back({events_[k].session, events_[k].sequence});
+  if (!remove_delivered(oldest)) return;
+  dropped_for_size_ += drop_count;
+  log_warn("analytics: the outbox holds more than %zu events; the oldest %zu were dropped", max_events_, drop_count);
 }
 
 }  // namespace bl

@@ -16,7 +16,13 @@
 // last number (2^64-1) is taken, events are refused with a log line. The outbox is opened only
 // when it is a regular file (a FIFO in its place would block the start). A last line cut short by
 // a crash (no newline, not a whole record) is skipped with a log line and closed with a newline so the next record starts on a line of its own; a line that is not a
-// record is skipped the same way. Nothing in the outbox is ever deleted or rewritten.
+// record is skipped the same way.
+//
+// Events leave the outbox in two ways only, each by rewriting the file whole (a new file made
+// durable, then renamed over the old one, so a crash leaves one or the other, never half):
+//   - remove_delivered(): the collector has acknowledged them (analytics_delivery.h);
+//   - the size bound: past max_events, the oldest events go first, with a log line saying how
+//     many, so a player who is never online does not fill the phone.
 //
 // Keys: the game key and the secret key are handed in from the settings (platform/settings:
 // settings.json, or the environment). The secret is held in memory for the delivery step only; it
@@ -53,6 +59,12 @@ struct AnalyticsEvent {
 std::string to_record(const AnalyticsEvent& event);
 bool from_record(std::string_view line, AnalyticsEvent& out);
 
+// An event's identity: its session and its sequence number.
+struct EventId {
+  std::string session;
+  std::uint64_t sequence = 0;
+};
+
 struct AnalyticsKeys {
   std::string game_key;
   std::string secret_key;  // never logged
@@ -63,10 +75,13 @@ class Analytics {
   static constexpr const char* kOutboxName = "analytics-outbox.jsonl";
   // How much of the outbox is read back at start (the newest records); about 100,000 events.
   static constexpr std::size_t kOutboxReadLimit = std::size_t(16) << 20;
+  static constexpr std::size_t kDefaultMaxEvents = 10000;
+  static constexpr std::size_t kMaxOutboxBytes = 32 * 1024 * 1024;
 
   // Reads the outbox in `data_folder` (created when missing). An empty folder path keeps events
   // in memory only, for tests of other components.
-  explicit Analytics(std::filesystem::path data_folder, AnalyticsKeys keys = {});
+  explicit Analytics(std::filesystem::path data_folder, AnalyticsKeys keys = {},
+                     std::size_t max_events = kDefaultMaxEvents);
   ~Analytics();
   Analytics(const Analytics&) = delete;
   Analytics& operator=(const Analytics&) = delete;
@@ -83,6 +98,12 @@ class Analytics {
   const std::string& session_id() const { return session_; }
   const std::filesystem::path& outbox_file() const { return outbox_; }
 
+  // Takes the events with these identities out of the outbox and events(). False (logged) when
+  // the file could not be rewritten: then nothing is taken out, and they are delivered again.
+  bool remove_delivered(const std::vector<EventId>& ids);
+  std::size_t max_events() const { return max_events_; }
+  std::uint64_t dropped_for_size() const { return dropped_for_size_; }
+
   const std::string& game_key() const { return game_key_; }
   bool has_secret_key() const { return !secret_key_.empty(); }
   // For the delivery step's signature only.
@@ -92,6 +113,10 @@ class Analytics {
   void load_outbox();
   bool open_outbox();
   bool append_line(const std::string& line);
+  // Rewrites the outbox without the events `drop` says yes to; false (logged) when it could not.
+  template <class Pred>
+  bool rewrite_without(Pred drop);
+  void enforce_bound();
 
   std::filesystem::path outbox_;  // empty: memory only
   int fd_ = -1;
@@ -103,6 +128,8 @@ class Analytics {
   std::vector<AnalyticsEvent> events_;
   std::string game_key_;
   std::string secret_key_;  // never logged, never written
+  std::size_t max_events_;
+  std::uint64_t dropped_for_size_ = 0;
 };
 
 }  // namespace bl
