@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "level/steering_wheel.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
@@ -25,6 +26,14 @@ Vantor_UIDashboardButton* control_at(const Engine& engine, glm::vec2 at) {
     if (rect && rect->contains(at)) found = c;
   }
   return found;
+}
+
+// The steering wheel follows the pointer itself, like the pads, so no tap lands on it either.
+bool wheel_at(const Engine& engine, glm::vec2 at) {
+  const SteeringWheel* wheel = engine.find_component<SteeringWheel>();
+  if (!wheel || !wheel->object().active_in_hierarchy()) return false;
+  const auto rect = screen_rect(wheel->object());
+  return rect && rect->contains(at);
 }
 
 bool is_holding_kind(ControlKind k) {
@@ -83,6 +92,7 @@ void PointerRouter::update(Engine& engine, Input& input) {
     const TapResult tap = resolve_tap(engine, at);
     pressed_ = tap.button ? tap.button->object().id() : 0;
     dragging_ = pressed_ ? 0 : value_bar_at(engine, at);
+    press_on_view_ = !tap.landed_on && !dragging_ && !control_at(engine, at) && !wheel_at(engine, at);
   }
   if (dragging_ && (input.pointer_held() || input.pointer_went_up())) drag_to(engine, dragging_, at);
   if (input.pointer_went_up() || !input.pointer_held()) {

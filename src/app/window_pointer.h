@@ -31,6 +31,8 @@ class PointerRouter {
 
   // The button the primary pointer went down on, while it is held (drawn pressed), or null.
   const Object* pressed(const Engine& engine) const;
+  // The primary pointer's press began on the 3D view (no UI under it): its drag looks around.
+  bool press_on_view() const { return press_on_view_; }
   int fingers_on_controls() const { return int(control_fingers_.size()); }
 
  private:
@@ -41,6 +43,7 @@ class PointerRouter {
   static std::uint64_t value_bar_at(const Engine& engine, glm::vec2 at);
 
   std::uint64_t pressed_ = 0;
+  bool press_on_view_ = false;
   std::uint64_t dragging_ = 0;
   std::int64_t primary_finger_ = -1;
   std::map<std::int64_t, std::uint64_t> control_fingers_;  // finger -> dashboard control's object

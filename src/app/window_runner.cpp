@@ -198,7 +198,10 @@ void GameWindow::poll_events() {
       default: break;
     }
   }
-  if (runtime_) pointer_.update(runtime_->engine(), runtime_->input());
+  if (runtime_) {
+    pointer_.update(runtime_->engine(), runtime_->input());
+    if (pointer_.press_on_view()) look_.update(runtime_->input(), drawable_w_, drawable_h_);
+  }
 }
 
 void GameWindow::handle_window_event(const SDL_WindowEvent& e) {

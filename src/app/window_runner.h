@@ -22,6 +22,7 @@
 #include "app/window_pointer.h"
 #include "platform/core/engine.h"
 #include "platform/input/sdl_input.h"
+#include "platform/input/touch_drag.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/ui_renderer.h"
 
@@ -104,6 +105,7 @@ class GameWindow final : public FrameDrawer {
   GameRuntime* runtime_ = nullptr;
   SdlInput sdl_input_;
   PointerRouter pointer_;
+  TouchDrag look_;  // drags on the 3D view: the level's orbit and the garage's controls
   int drawable_w_ = 0, drawable_h_ = 0;
   float pixel_ratio_ = 1.f;
   bool close_requested_ = false;
