@@ -106,3 +106,39 @@ TEST(WindowLevel, AFingerOnTheGasWhileAnotherHoldsSteeringMovesAndTurnsTheCar) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// Once the orbit is on (5 s into the follow), a finger dragged across the open view turns the
+// follow anchor round the car; the same drag starting on the gas pad only holds the pedal.
+TEST(WindowLevel, ADragOnTheViewLooksAroundAndOneFromAPadDoesNot) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  ASSERT_EQ(game.script("seconds 5.5\n"), "");
+  Object* anchor = game.engine().find_with_tag("PlayerCam");
+  Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");
+  ASSERT_NE(anchor, nullptr);
+  ASSERT_NE(gas, nullptr);
+  game.attach();
+  game.frames(1);
+
+  auto drag = [&](glm::vec2 from) {
+    const Vec3 before = anchor->local_position();
+    game.finger(1, from, SDL_FINGERDOWN);
+    game.frames(1);
+    for (int k = 1; k <= 6; ++k) {
+      game.finger(1, from + glm::vec2(-40.f * float(k), 0.f), SDL_FINGERMOTION);
+      game.frames(1);
+    }
+    game.finger(1, from + glm::vec2(-240.f, 0.f), SDL_FINGERUP);
+    game.frames(1);
+    return glm::length(anchor->local_position() - before);
+  };
+  EXPECT_GT(drag({700.f, 450.f}), 0.5f) << "a drag on the open view turns the anchor round the car";
+  EXPECT_LT(drag(screen_rect(*gas)->centre()), 0.01f) << "a drag from the gas pad is the pedal's";
+}
+
+}  // namespace
+}  // namespace bl::test
