@@ -20,12 +20,27 @@ namespace {
 volatile std::sig_atomic_t g_stop_signal = 0;
 void on_stop_signal(int sig) { g_stop_signal = sig; }
 
+}  // namespace
+
 std::uint64_t fresh_seed() {
   std::random_device device;
   return (std::uint64_t(device()) << 32) ^ device();
 }
 
-}  // namespace
+bool open_script_file(const CommandLine& line, std::ifstream& file) {
+  if (!line.script || *line.script == "-") return true;
+  std::error_code ec;
+  if (std::filesystem::is_directory(*line.script, ec)) {
+    std::cerr << "bayline: cannot open script '" << *line.script << "': it is a folder, not a script file\n";
+    return false;
+  }
+  file.open(*line.script);
+  if (!file) {
+    std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';
+    return false;
+  }
+  return true;
+}
 
 int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err) {
   ScriptRunner runner(runtime, out, err);
@@ -88,18 +103,7 @@ int run_monkey_run(GameRuntime& runtime, long long events, std::ostream& out, st
 int run_headless(const CommandLine& line) {
   // Check the script before anything touches the data folder.
   std::ifstream script_file;
-  if (line.script && *line.script != "-") {
-    std::error_code ec;
-    if (std::filesystem::is_directory(*line.script, ec)) {
-      std::cerr << "bayline: cannot open script '" << *line.script << "': it is a folder, not a script file\n";
-      return kExitUsage;
-    }
-    script_file.open(*line.script);
-    if (!script_file) {
-      std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (!open_script_file(line, script_file)) return kExitUsage;
   std::filesystem::path folder;
   std::string error;
   if (!resolve_data_folder(line.data_dir, folder, error)) {

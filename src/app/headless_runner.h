@@ -10,7 +10,8 @@
 // Standard output carries only what a script prints (dump, list) or the --list tree; the log and
 // every error go to standard error.
 #pragma once
-#include <iosfwd>
+#include <cstdint>
+#include <fstream>
 #include <optional>
 
 #include "app/command_line.h"
@@ -23,6 +24,12 @@ enum ExitCode : int { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
 // The whole run for a parsed command line with --headless; returns the exit code.
 int run_headless(const CommandLine& line);
+
+// A seed for a run that names none.
+std::uint64_t fresh_seed();
+// Opens --script FILE into `file` (nothing to open for "-" or no script). False, with the reason on
+// standard error (a folder, a file that cannot be read), when it cannot.
+bool open_script_file(const CommandLine& line, std::ifstream& file);
 
 // The three runs on a started runtime, for tests.
 int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err);

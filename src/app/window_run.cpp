@@ -1,11 +1,9 @@
 // run_window and the window's script command:
 //   screenshot FILE    saves the frame on show as a PNG (a window run only; headless says so)
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 
 #include "app/autopilot.h"
 #include "app/headless_runner.h"
@@ -30,11 +28,6 @@ bool cmd_screenshot(ScriptCall& call) {
   return true;
 }
 
-std::uint64_t fresh_seed() {
-  std::random_device device;
-  return (std::uint64_t(device()) << 32) ^ device();
-}
-
 // The size and fullscreen of the last run, unless the command line says otherwise.
 WindowOptions options_from(const CommandLine& line, const PrefStore& prefs) {
   WindowOptions o;
@@ -57,13 +50,7 @@ void register_window_script() {
 
 int run_window(const CommandLine& line) {
   std::ifstream script_file;
-  if (line.script && *line.script != "-") {
-    script_file.open(*line.script);
-    if (!script_file) {
-      std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';
-      return kExitUsage;
-    }
-  }
+  if (!open_script_file(line, script_file)) return kExitUsage;
   std::filesystem::path folder;
   std::string error;
   if (!resolve_data_folder(line.data_dir, folder, error)) {

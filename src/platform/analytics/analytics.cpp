@@ -15,6 +15,7 @@
 #include <random>
 
 #include "platform/core/file_read.h"
+#include "platform/core/file_write.h"
 #include "platform/core/log.h"
 
 // Sections:
@@ -123,28 +124,6 @@ std::string utc_timestamp_now() {
   const std::size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &utc);
   std::snprintf(buf + n, sizeof buf - n, ".%03ldZ", ts.tv_nsec / 1000000);
   return buf;
-}
-
-// Writes all of `data`, retrying short writes and interruptions.
-bool write_all(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= std::size_t(n);
-  }
-  return true;
-}
-
-// A new file's directory entry must reach the disk as well, or the file may vanish in a power cut.
-void sync_folder(const fs::path& folder) {
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
 }
 
 }  // namespace

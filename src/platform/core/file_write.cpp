@@ -8,8 +8,6 @@
 
 namespace bl {
 
-namespace {
-
 bool write_all(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
@@ -23,7 +21,12 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-}  // namespace
+void sync_folder(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
+}
 
 bool write_file_atomically(const std::filesystem::path& target, std::string_view bytes, std::string& why) {
   namespace fs = std::filesystem;
@@ -42,11 +45,7 @@ bool write_file_atomically(const std::filesystem::path& target, std::string_view
     ::unlink(temp.c_str());
     return false;
   }
-  // The rename itself must reach the disk too.
-  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  sync_folder(folder);  // the rename itself must reach the disk too
   return true;
 }
 
