@@ -33,7 +33,7 @@ void build_steering(MainScene& s, Object& holder) {
     if (Object* arrow = driving->find_child(pad)) choice.Arrows.push_back(arrow);
 
   Image& wheel = ui::image(e, driving, "SteeringWheel", {-460.f, -250.f}, {200.f, 200.f}, "steering_wheel",
-                           {1.f, 1.f, 1.f, 0.35f});
+                           {1.f, 1.f, 1.f, 0.6f});
   wheel.raycast_target = false;  // it follows the finger itself, as the pads do
   SteeringWheel& turn = wheel.object().add<SteeringWheel>();
   turn.Marker = &ui::image(e, &wheel.object(), "Marker", {0.f, 80.f}, {44.f, 44.f}, "", ui::kAccentColor).object();

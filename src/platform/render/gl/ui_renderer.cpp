@@ -138,6 +138,14 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     // Points right, at the gear lever, and nudges toward it.
     const float bob = float(std::sin(time * 6.0)) * s * 0.08f;
     arrow(l, ImVec2(m.x + bob, m.y), s * 0.9f, 1.f, 0.f, rgba(img.color));
+  } else if (sprite == "steering_wheel") {
+    // A rim, a hub and three spokes; the wheel's knob (a child) shows how far it is turned.
+    const float r = s * 0.44f;
+    const ImU32 col = rgba(img.color);
+    l.AddCircle(m, r, col, 48, s * 0.09f);
+    l.AddCircleFilled(m, s * 0.12f, col, 24);
+    l.AddLine(ImVec2(m.x - r, m.y), ImVec2(m.x + r, m.y), col, s * 0.07f);
+    l.AddLine(m, ImVec2(m.x, m.y + r), col, s * 0.07f);
   } else if (sprite == "stars") {
     // Three stars; the fill amount lights them from the left.
     const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
