@@ -53,10 +53,10 @@ void fill_ads(Engine& engine, json& section) {
                              : json(nullptr);
   const auto* inter = InterstitialAdScene::instance;
   if (inter && &inter->engine() != &engine) inter = nullptr;
-  section["interstitial"] = full_screen_component(inter, inter ? inter->interstitialAd.get() : nullptr);
+  section["interstitial"] = full_screen_component(inter, inter ? inter->interstitialAd() : nullptr);
   const auto* rewarded = RewardedVideoAdScene::instance;
   if (rewarded && &rewarded->engine() != &engine) rewarded = nullptr;
-  section["rewarded"] = full_screen_component(rewarded, rewarded ? rewarded->rewardedVideoAd.get() : nullptr);
+  section["rewarded"] = full_screen_component(rewarded, rewarded ? rewarded->rewardedVideoAd() : nullptr);
 
   json service = nullptr;
   if (const auto* s = dynamic_cast<const HouseAdService*>(engine.service<EngineAdService>())) {
