@@ -155,7 +155,9 @@ TEST_F(DeliveryTest, UnderEachFaultEveryEventArrivesOnceAndIntact) {
     EXPECT_EQ(as_set(collector.store().records()), as_set(sent)) << "each event once, byte for byte";
     EXPECT_EQ(d.delivered(), sent.size());
     EXPECT_EQ(test::read_bytes(a.outbox_file()), "") << "delivered events left the outbox";
-    if (c.faulty_requests > 0) EXPECT_GT(d.batches_sent(), 4u) << "failed batches went again";
+    if (c.faulty_requests > 0) {
+      EXPECT_GT(d.batches_sent(), 4u) << "failed batches went again";
+    }
   }
 }
 

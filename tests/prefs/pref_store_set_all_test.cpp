@@ -138,7 +138,9 @@ TEST_F(PrefStoreSetAll, EveryChangedWriteIsSyncedOnceBeforeItReturns) {
     vfs.reset_counts();
     EXPECT_TRUE(store->set_all(c.writes)) << c.what;
     EXPECT_EQ(vfs.syncs, c.syncs) << c.what;
-    if (c.syncs == 0) EXPECT_EQ(vfs.writes, 0) << c.what << ": nothing new must not touch the disk";
+    if (c.syncs == 0) {
+      EXPECT_EQ(vfs.writes, 0) << c.what << ": nothing new must not touch the disk";
+    }
   }
 }
 
