@@ -41,13 +41,14 @@ float clock_seconds(const CanvasManager& menu, bool impossible) {
 }  // namespace
 
 struct AutoparkSession::Driving {
-  Driving(Engine& engine, autodrive::ParkingProblem problem)
-      : seat(engine, [&engine] { return autodrive::bay_holds_player_car(engine); }), driver(seat, std::move(problem)) {}
+  Driving(Engine& engine, autodrive::ParkingProblem problem, autodrive::PlanWait wait)
+      : seat(engine, [&engine] { return autodrive::bay_holds_player_car(engine); }),
+        driver(seat, std::move(problem), {}, {}, wait) {}
   autodrive::PlayerSeat seat;
   autodrive::AutoDriver driver;
 };
 
-AutoparkSession::AutoparkSession(GameRuntime& runtime) : runtime_(&runtime) {
+AutoparkSession::AutoparkSession(GameRuntime& runtime, autodrive::PlanWait wait) : runtime_(&runtime) {
   Engine& engine = runtime.engine();
   autodrive::ParkingProblem problem;
   if (!autodrive::problem_for_running_level(engine, problem, outcome_.why)) {
@@ -57,13 +58,18 @@ AutoparkSession::AutoparkSession(GameRuntime& runtime) : runtime_(&runtime) {
   outcome_.level = autodrive::running_level(engine);
   outcome_.impossible = runtime.prefs().get_int("Mod", 0) == 1;
   outcome_.stage_time = game_content().levels[std::size_t(outcome_.level)].stage_time;
-  driving_ = std::make_unique<Driving>(engine, std::move(problem));
+  driving_ = std::make_unique<Driving>(engine, std::move(problem), wait);
   deadline_ = engine.time().time + 2.0 * double(outcome_.stage_time) + 10.0;
 }
 
 AutoparkSession::~AutoparkSession() {
-  if (driving_) driving_->seat.release();
+  if (!driving_) return;
+  driving_->driver.stop();
+  driving_->seat.release();
 }
+
+bool AutoparkSession::planning() const { return !ended_ && driving_ && driving_->driver.waiting_for_plan(); }
+int AutoparkSession::plans_made() const { return driving_ ? driving_->driver.report().plans : 0; }
 
 void AutoparkSession::finish(AutoparkOutcome::End end, std::string why) {
   outcome_.end = end;
@@ -72,6 +78,7 @@ void AutoparkSession::finish(AutoparkOutcome::End end, std::string why) {
   outcome_.driven = r.driven;
   outcome_.gear_changes = r.lever_moves;
   outcome_.plans = r.plans;
+  driving_->driver.stop();  // a plan in flight is of no use now
   driving_->seat.release();
   ended_ = true;
 }
@@ -101,8 +108,8 @@ void AutoparkSession::after_frame() {
   }
   const autodrive::AutoDriveReport& r = driving_->driver.report();
   if (driving_->driver.finished() && !r.parked) return finish(AutoparkOutcome::End::GaveUp, r.why);
-  if (engine.time().time > deadline_ || runtime_->quit_requested())
-    return finish(AutoparkOutcome::End::TooLong, "the level did not end in time");
+  if (runtime_->quit_requested()) return finish(AutoparkOutcome::End::GaveUp, "the game is quitting");
+  if (engine.time().time > deadline_) return finish(AutoparkOutcome::End::TooLong, "the level did not end in time");
 }
 
 AutoparkOutcome autopark(GameRuntime& runtime) {

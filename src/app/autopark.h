@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "autodrive/plan_worker.h"
+
 namespace bl {
 
 class GameRuntime;
@@ -36,14 +38,21 @@ AutoparkOutcome autopark(GameRuntime& runtime);
 // The same, a frame at a time, for a runner that steps the frames itself (the autopilot):
 //   AutoparkSession s(runtime);   // the level must be running
 //   while (!s.ended()) { s.before_frame(); runtime.step(); s.after_frame(); }
+// `wait` says how the driver's plans are waited for (autodrive/plan_worker.h): a window passes
+// Background so that its frames go on while a plan is made. Ending the session (the level left,
+// the game quitting) or destroying it cancels a plan in flight.
 class AutoparkSession {
  public:
-  explicit AutoparkSession(GameRuntime& runtime);
+  explicit AutoparkSession(GameRuntime& runtime, autodrive::PlanWait wait = autodrive::PlanWait::InStep);
   ~AutoparkSession();
   void before_frame();
   void after_frame();
   bool ended() const { return ended_; }
   const AutoparkOutcome& outcome() const { return outcome_; }
+  // A plan is being made while the frames go on (Background only).
+  bool planning() const;
+  // Plans the driver has received so far.
+  int plans_made() const;
 
  private:
   void finish(AutoparkOutcome::End end, std::string why = {});

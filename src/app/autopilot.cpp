@@ -24,8 +24,12 @@ constexpr int kCelebrate = 90;
 
 }  // namespace
 
-Autopilot::Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels)
-    : runtime_(&runtime), out_(&out), runner_(std::make_unique<ScriptRunner>(runtime, out, out)), max_levels_(max_levels) {}
+Autopilot::Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels, autodrive::PlanWait wait)
+    : runtime_(&runtime),
+      out_(&out),
+      runner_(std::make_unique<ScriptRunner>(runtime, out, out)),
+      max_levels_(max_levels),
+      wait_(wait) {}
 
 Autopilot::~Autopilot() = default;
 
@@ -111,7 +115,7 @@ void Autopilot::after_frame() {
         wait_frames_ = 2;
         return;
       }
-      session_ = std::make_unique<AutoparkSession>(*runtime_);
+      session_ = std::make_unique<AutoparkSession>(*runtime_, wait_);
       if (session_->ended()) {
         error_ = "level " + std::to_string(level_ + 1) + " did not start: " + session_->outcome().why;
         stage_ = Stage::Done;

@@ -21,8 +21,10 @@ class ScriptRunner;
 
 class Autopilot {
  public:
-  // `max_levels`: stop after that many levels (the demo plays them all).
-  Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels = 1 << 30);
+  // `max_levels`: stop after that many levels (the demo plays them all). `wait`: how the driver
+  // waits for its plans (autodrive/plan_worker.h); the window passes Background.
+  Autopilot(GameRuntime& runtime, std::ostream& out, int max_levels = 1 << 30,
+            autodrive::PlanWait wait = autodrive::PlanWait::InStep);
   ~Autopilot();
 
   void before_frame();
@@ -52,6 +54,7 @@ class Autopilot {
   int wait_frames_ = 0;
   int played_ = 0, parked_ = 0;
   int max_levels_;
+  autodrive::PlanWait wait_;
   std::string error_;
 };
 

@@ -87,8 +87,9 @@ int run_window(const CommandLine& line) {
     std::istream& in = *line.script == "-" ? std::cin : script_file;
     code = run_script(runtime, in, std::cout, std::cerr);
   } else if (line.autopilot) {
-    // The demo in real time; the window closes when it has played every open level.
-    Autopilot pilot(runtime, std::cout);
+    // The demo in real time; the window closes when it has played every open level. Plans are made
+    // while the frames go on, so the window never stands still while the driver thinks.
+    Autopilot pilot(runtime, std::cout, 1 << 30, autodrive::PlanWait::Background);
     while (!pilot.finished() && !runtime.quit_requested() && !window->close_requested()) {
       pilot.before_frame();
       window->real_time_frame();

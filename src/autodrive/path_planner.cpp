@@ -163,7 +163,8 @@ ob::SpaceInformationPtr exact_space(const ParkingProblem& problem, const Attempt
   return si;
 }
 
-std::optional<DrivePath> search(const ParkingProblem& problem, const Pose2& from, const Attempt& a) {
+std::optional<DrivePath> search(const ParkingProblem& problem, const Pose2& from, const Attempt& a,
+                                const std::stop_token& stop) {
   auto space = std::make_shared<SearchSpace>(a.radius);
   space->setStateSamplerAllocator(
       [seed = a.seed](const ob::StateSpace* s) { return std::make_shared<SeededSampler>(s, seed * 2654435761u + 1u); });
@@ -200,7 +201,8 @@ std::optional<DrivePath> search(const ParkingProblem& problem, const Pose2& from
   setup.setGoal(goals);
   setup.setPlanner(std::make_shared<SeededRRTConnect>(si, a.seed));
   setup.setup();
-  const ob::PlannerTerminationCondition budget([&checks, limit = a.checks] { return checks > limit; });
+  const ob::PlannerTerminationCondition budget(
+      [&checks, &stop, limit = a.checks] { return checks > limit || stop.stop_requested(); });
   if (setup.solve(budget) != ob::PlannerStatus::EXACT_SOLUTION) return std::nullopt;
 
   // Shortened in the exact Reeds-Shepp space (the states are the same kind in both).
@@ -208,7 +210,10 @@ std::optional<DrivePath> search(const ParkingProblem& problem, const Pose2& from
   og::PathGeometric states(exact);
   for (const ob::State* s : setup.getSolutionPath().getStates()) states.append(s);
   SeededSimplifier simplifier(exact, a.seed + 7u);
-  simplifier.simplifyMax(states);
+  // simplifyMax() with a way out: the same passes, ending early only when the plan is cancelled.
+  const ob::PlannerTerminationCondition cancelled([&stop] { return stop.stop_requested(); });
+  simplifier.simplify(states, cancelled);
+  if (stop.stop_requested()) return std::nullopt;
   const auto* rs = exact->getStateSpace()->as<RS>();
 
   DrivePath path;
@@ -230,7 +235,8 @@ std::optional<DrivePath> search(const ParkingProblem& problem, const Pose2& from
 
 }  // namespace
 
-PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const PlanOptions& options) {
+PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const PlanOptions& options,
+                       std::stop_token stop) {
   quiet_ompl();
   const auto began = std::chrono::steady_clock::now();
   PlanResult result;
@@ -247,9 +253,15 @@ PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const P
       for (float factor : options.radius_factors) {
         std::optional<DrivePath> best;
         for (int k = 0; k < options.searches; ++k) {
+          if (stop.stop_requested()) {
+            result.cancelled = true;
+            result.why = "the plan was cancelled";
+            result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            return result;
+          }
           ++result.searches;
           const Attempt attempt{margin, tightest * factor, options.seed * 7919u + std::uint32_t(k), budget};
-          std::optional<DrivePath> found = search(problem, from, attempt);
+          std::optional<DrivePath> found = search(problem, from, attempt, stop);
           if (!found) {
             if (!best) break;  // the first search failed: a narrower margin or radius comes next
             continue;
@@ -265,7 +277,11 @@ PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const P
     }
   }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (!start_clear)
+  if (stop.stop_requested()) {
+    // The last search may have ended on the stop rather than on its budget.
+    result.cancelled = true;
+    result.why = "the plan was cancelled";
+  } else if (!start_clear)
     result.why = "the car stands against an obstacle or off the lot";
   else if (!bay_clear)
     result.why = "the car does not fit in the bay";

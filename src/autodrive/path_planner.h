@@ -10,10 +10,14 @@
 // tightens the turning radius toward the car's own, so tight bays still get a path, and says
 // which margin and radius it used.
 //
+// A stop token cancels a plan at the search's next iteration (autodrive/plan_worker.h plans on a
+// thread of its own); a plan not cancelled is the same with or without one.
+//
 // The path comes back as points every kPathStep metres along the rear axle's middle, each with the
 // direction of travel and the curvature the steering must hold there.
 #pragma once
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -58,10 +62,12 @@ struct PlanResult {
   std::string why;  // when no path was found: what stood in the way
   int searches = 0;
   double seconds = 0.0;
+  bool cancelled = false;  // stopped through the stop token before it was done
   bool found() const { return !path.empty(); }
 };
 
 // A path from the car's centre pose `from` into the middle of the bay, facing either way.
-PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const PlanOptions& options = {});
+PlanResult plan_to_bay(const ParkingProblem& problem, const Pose2& from, const PlanOptions& options = {},
+                       std::stop_token stop = {});
 
 }  // namespace bl::autodrive

@@ -1,0 +1,46 @@
+#include "autodrive/plan_worker.h"
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+namespace bl::autodrive {
+
+void PlanWorker::start(ParkingProblem problem, Pose2 from, PlanOptions options) {
+  cancel();
+  from_ = from;
+  std::promise<PlanResult> promise;
+  result_ = promise.get_future();
+  thread_ = std::jthread([problem = std::move(problem), from, options = std::move(options),
+                          promise = std::move(promise)](std::stop_token stop) mutable {
+    try {
+      promise.set_value(plan_to_bay(problem, from, options, stop));
+    } catch (const std::exception& e) {
+      // The planner's own errors (OMPL throws on a broken setup) come back as a plan not found.
+      PlanResult failed;
+      failed.why = std::string("the planner failed: ") + e.what();
+      promise.set_value(std::move(failed));
+    }
+  });
+}
+
+std::optional<PlanResult> PlanWorker::take_if_ready() {
+  if (!busy() || result_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+  return wait_and_take();
+}
+
+PlanResult PlanWorker::wait_and_take() {
+  PlanResult plan = result_.get();  // leaves the future empty: busy() is false again
+  if (thread_.joinable()) thread_.join();  // its last act was the promise: this returns at once
+  return plan;
+}
+
+void PlanWorker::cancel() {
+  if (thread_.joinable()) {
+    thread_.request_stop();
+    thread_.join();
+  }
+  result_ = {};
+}
+
+}  // namespace bl::autodrive
