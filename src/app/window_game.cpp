@@ -30,6 +30,11 @@ bool level_paused(const Engine& engine) {
   return cm && cm->PausePanel && cm->PausePanel->active_in_hierarchy();
 }
 
+const Object* level_overlay(const Engine& engine) {
+  const CanvasManager* cm = menu(engine);
+  return cm && level_running(engine) ? cm->CameraOrbitCanvas : nullptr;
+}
+
 bool call_menu_operation(Engine& engine, std::string_view name) {
   CanvasManager* cm = menu(engine);
   const Operation* op = Operations::global().find(CanvasManager::kTypeName, name);

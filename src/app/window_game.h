@@ -8,9 +8,12 @@
 namespace bl {
 
 class Engine;
+class Object;
 
 bool level_running(const Engine& engine);
 bool level_paused(const Engine& engine);
+// The in-level overlay (pause and view buttons, the sensors) while a level runs, else null.
+const Object* level_overlay(const Engine& engine);
 // Calls CanvasManager.<name> on the scene's menu controller; false when there is none or the
 // operation is not bound.
 bool call_menu_operation(Engine& engine, std::string_view name);

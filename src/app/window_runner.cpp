@@ -201,6 +201,7 @@ void GameWindow::poll_events() {
   if (runtime_) {
     pointer_.update(runtime_->engine(), runtime_->input());
     if (pointer_.press_on_view()) look_.update(runtime_->input(), drawable_w_, drawable_h_);
+    focus_.update(runtime_->engine(), runtime_->input());
   }
 }
 
@@ -248,7 +249,20 @@ void GameWindow::shift_out_of_park() {
   }
 }
 
+// Arrows, Tab and Enter move through the buttons and press one; held arrows repeat. In a running
+// level with no panel over it nothing holds the focus, so the arrows only drive.
+void GameWindow::handle_nav_key(const SDL_KeyboardEvent& e) {
+  const SDL_Keycode k = e.keysym.sym;
+  if (k == SDLK_UP) focus_.key_move(NavMove::Up);
+  else if (k == SDLK_DOWN) focus_.key_move(NavMove::Down);
+  else if (k == SDLK_LEFT) focus_.key_move(NavMove::Left);
+  else if (k == SDLK_RIGHT) focus_.key_move(NavMove::Right);
+  else if (k == SDLK_TAB) focus_.key_move((e.keysym.mod & KMOD_SHIFT) ? NavMove::Previous : NavMove::Next);
+  else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !(e.keysym.mod & KMOD_ALT) && !e.repeat) focus_.key_activate();
+}
+
 void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
+  handle_nav_key(e);
   if (e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
@@ -331,6 +345,7 @@ void GameWindow::render(Engine& engine, float dt) {
     frame.pointer_held = in.pointer_held();
   }
   frame.pressed = pointer_.pressed(engine);
+  frame.focused = focus_.shown(engine);
   const double now = engine.time().unscaled_time;
   if (now < notice_until_) frame.notice = notice_;
   ui_->draw(engine, frame);

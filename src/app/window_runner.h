@@ -5,7 +5,8 @@
 //
 // Keys of the window itself: F11 or Alt+Enter fullscreen, F12 a screenshot into the data folder,
 // Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever, M mute, C the
-// level's view (the gamepad's X too). A picture file
+// level's view (the gamepad's X too); the arrows, Tab and Enter, and the gamepad's d-pad, left
+// stick and A, move a focus through the buttons and press them (window_focus.h). A picture file
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
 // "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns. With no display the run says so
@@ -19,6 +20,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/command_line.h"
+#include "app/window_focus.h"
 #include "app/window_pointer.h"
 #include "platform/core/engine.h"
 #include "platform/input/sdl_input.h"
@@ -88,6 +90,7 @@ class GameWindow final : public FrameDrawer {
   void poll_events();
   void handle_window_event(const SDL_WindowEvent& e);
   void handle_key(const SDL_KeyboardEvent& e);
+  void handle_nav_key(const SDL_KeyboardEvent& e);
   void handle_pad_button(const SDL_ControllerButtonEvent& e);
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
@@ -106,6 +109,7 @@ class GameWindow final : public FrameDrawer {
   SdlInput sdl_input_;
   PointerRouter pointer_;
   TouchDrag look_;  // drags on the 3D view: the level's orbit and the garage's controls
+  WindowFocus focus_;  // the gamepad's and the keyboard's way through the buttons
   int drawable_w_ = 0, drawable_h_ = 0;
   float pixel_ratio_ = 1.f;
   bool close_requested_ = false;

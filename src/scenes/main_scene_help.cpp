@@ -36,7 +36,8 @@ void build_help(MainScene& s) {
                              {490.f, 160.f}, 24.f);
   ui::label(e, &panel, "ScoringTitle", "Stars and the clock", {260.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
   ui::label(e, &panel, "Scoring", kScoring, {260.f, -10.f}, {480.f, 160.f}, 24.f);
-  ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -245.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor);
+  ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -245.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor)
+      .first_focus = true;
   card.Card = &root;
   card.ControlsText = &controls;
 

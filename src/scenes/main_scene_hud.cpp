@@ -32,12 +32,13 @@ constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kPanelButton{200.f, 84.f};
 constexpr Color kControlColor{1.f, 1.f, 1.f, 0.35f};
 
-// The three buttons of a panel's bottom row, left to right.
+// The three buttons of a panel's bottom row, left to right; `focus` takes the gamepad's focus.
 void button_row(MainScene& s, Object& panel, float y, const char* const (&names)[3], const char* const (&texts)[3],
-                const char* const (&operations)[3]) {
+                const char* const (&operations)[3], int focus) {
   for (int k = 0; k < 3; ++k)
     ui::button(s.engine, &panel, names[k], texts[k], {-230.f + 230.f * float(k), y}, kPanelButton,
-               bind(s.cm, operations[k]), k == 2 ? ui::kAccentColor : ui::kButtonColor);
+               bind(s.cm, operations[k]), k == 2 ? ui::kAccentColor : ui::kButtonColor)
+        .first_focus = k == focus;
 }
 
 // Restart, home and skip (the skip plays a rewarded video, after which the next level opens).
@@ -45,7 +46,7 @@ void fail_buttons(MainScene& s, Object& panel, float y) {
   static constexpr const char* kNames[] = {"HomeBtn", "RestartBtn", "SkipBtn"};
   static constexpr const char* kTexts[] = {"Home", "Restart", "Skip"};
   static constexpr const char* kOps[] = {"Home", "Restart", "Skip"};
-  button_row(s, panel, y, kNames, kTexts, kOps);
+  button_row(s, panel, y, kNames, kTexts, kOps, 1);  // restart
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +186,7 @@ void build_end_panels(MainScene& s) {
   static constexpr const char* kNames[] = {"HomeBtn", "RestartBtn", "NextBtn"};
   static constexpr const char* kTexts[] = {"Home", "Restart", "Next"};
   static constexpr const char* kOps[] = {"Home", "Restart", "NextLevel"};
-  button_row(s, complete, -165.f, kNames, kTexts, kOps);
+  button_row(s, complete, -165.f, kNames, kTexts, kOps, 2);  // next
   s.cm.LevelCompletePanel = &complete;
 
   Object& crash = ui::hidden(ui::panel(e, &s.canvas, "LevelFailedPanel", {0.f, 0.f}, {720.f, 400.f}));
@@ -200,7 +201,7 @@ void build_end_panels(MainScene& s) {
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, 30.f, kPauseNames, kPauseTexts, kPauseOps);
+  button_row(s, pause, 30.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
   s.cm.PausePanel = &pause;
 }
 

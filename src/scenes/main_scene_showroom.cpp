@@ -73,12 +73,14 @@ void build_purchase(MainScene& s, Object& garage) {
 
   Button& buy = ui::button(e, &garage, "BuyBtn", "Buy", {380.f, -300.f}, {220.f, 70.f}, bind(s.cm, "Buy"),
                            ui::kAccentColor);
+  buy.first_focus = true;
   s.cm.BuyBtn = &buy.object();
 
   // The customise button opens the garage's customisation panels, which come with the garage.
   Button& customize = ui::button(e, &garage, "CustomizeBtn", "Customise", {100.f, -300.f}, {240.f, 70.f});
   ui::button(e, &customize.object(), "DriveBtn", "Drive", {280.f, 0.f}, {220.f, 70.f}, bind(s.cm, "CarSelect"),
-             ui::kAccentColor);
+             ui::kAccentColor)
+      .first_focus = true;
   s.cm.CustomizeBtn = &customize.object();
 }
 
@@ -90,6 +92,7 @@ void build_coins_error(MainScene& s, Object& garage) {
   ui::label(e, &notice, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
   ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
+  close.first_focus = true;
   ClosePanel& closer = close.object().add<ClosePanel>();
   closer.Panel = &notice;
   close.on_click.push_back(bind(closer, "Close"));

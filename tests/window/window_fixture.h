@@ -92,6 +92,15 @@ class WindowGame {
     e.button.windowID = SDL_GetWindowID(window_->sdl_window());
     SDL_PushEvent(&e);
   }
+  void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
+    e.key.windowID = SDL_GetWindowID(window_->sdl_window());
+    SDL_PushEvent(&e);
+  }
   void finger(std::int64_t id, glm::vec2 at, Uint32 type) {
     SDL_Event e{};
     e.type = type;

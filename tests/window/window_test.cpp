@@ -99,6 +99,50 @@ TEST(Window, AResizeKeepsTheLayoutAndTheButtonsWhereTheyAreDrawn) {
   }
 }
 
+// The keyboard's focus: the first arrow shows it (a ring in the accent colour around Play), the
+// next moves it, Enter presses what it is on, and a click hides it again.
+TEST(Window, TheKeyboardFocusIsRingedAndEnterPressesIt) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  const ScreenRect play = *screen_rect(play_button(game.engine()));
+  const auto ringed = [&](const ScreenRect& r) {
+    // Just outside the middle of the top edge, where the ring runs and no button is drawn.
+    const Pixel p = game.pixel_at({r.centre().x, r.max.y + 4.f});
+    return p.r > 200 && p.g > 140 && p.b < 90;
+  };
+  game.grab();
+  EXPECT_FALSE(ringed(play)) << "no ring before the keyboard navigates";
+
+  const auto tap_key = [&](SDL_Keycode k) {
+    game.key(k, true);
+    game.frames(1);
+    game.key(k, false);
+    game.frames(1);
+  };
+  tap_key(SDLK_DOWN);
+  game.grab();
+  EXPECT_TRUE(ringed(play)) << "the first push shows where the focus is";
+  tap_key(SDLK_DOWN);
+  game.grab();
+  const ScreenRect exit = *screen_rect(*game.engine().find_path("Canvas/MainPanel/ExitBtn"));
+  EXPECT_FALSE(ringed(play));
+  EXPECT_TRUE(ringed(exit));
+
+  // A click anywhere hides the ring; back on Play, Enter opens the showroom.
+  game.mouse({20.f, 20.f}, true);
+  game.frames(1);
+  game.mouse({20.f, 20.f}, false);
+  game.frames(1);
+  game.grab();
+  EXPECT_FALSE(ringed(exit));
+  tap_key(SDLK_UP);  // shows
+  tap_key(SDLK_UP);  // moves
+  tap_key(SDLK_RETURN);
+  game.frames(1);
+  EXPECT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy());
+}
+
 TEST(Window, AScreenshotIsAPngOfTheFrameAndAHeadlessRunSaysItCannot) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();

@@ -13,6 +13,8 @@ class Button final : public Component {
  public:
   std::vector<Binding> on_click;
   bool interactable = true;
+  // Takes the gamepad's and keyboard's focus when its panel opens (ui_focus.h).
+  bool first_focus = false;
 
   // Runs for every press that goes through, before the bindings (which may destroy the button):
   // the game's click sound.

@@ -270,7 +270,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         const bool hovered = frame.pointer.x >= 0.f && screen_rect(o) && screen_rect(o)->contains(frame.pointer);
         if (!button->interactable) c = shade(c, -0.45f);
         else if (frame.pressed == &o && hovered) c = shade(c, -0.22f);
-        else if (hovered && !frame.pointer_held) c = shade(c, 0.14f);
+        else if ((hovered && !frame.pointer_held) || frame.focused == &o) c = shade(c, 0.14f);
         // A soft drop shadow under it, and a lighter top half, so it reads as something to press.
         l.AddRectFilled(ImVec2(b.min.x, b.min.y + 4.f * scale), ImVec2(b.max.x, b.max.y + 4.f * scale),
                         IM_COL32(0, 0, 0, 70), rounding);
@@ -289,6 +289,18 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
     } else if (!icon(l, image->sprite, b, *image, time_)) {
       panel(l, b, paint_of(*image), 12.f * scale);
     }
+  }
+  if (placed && frame.focused == &o) {
+    // The gamepad's or keyboard's focus: a ring in the accent colour just outside the button,
+    // breathing a little so the eye finds it.
+    const float pad = 6.f * scale, width = std::max(3.f, 5.f * scale);
+    const float rounding = b.h() * 0.3f + pad;
+    const int alpha = 200 + int(55.f * float(0.5 + 0.5 * std::sin(time_ * 5.0)));
+    const float halo = pad + width * 0.5f;  // a dark edge outside it, so it reads on a light floor too
+    l.AddRect(ImVec2(b.min.x - halo, b.min.y - halo), ImVec2(b.max.x + halo, b.max.y + halo), IM_COL32(10, 14, 22, 150),
+              rounding + width * 0.5f, 0, std::max(1.f, 2.f * scale));
+    l.AddRect(ImVec2(b.min.x - pad, b.min.y - pad), ImVec2(b.max.x + pad, b.max.y + pad), IM_COL32(245, 194, 23, alpha),
+              rounding, 0, width);
   }
   if (placed) {
     if (const Slider* s = o.get<Slider>(); s && s->enabled()) {

@@ -25,6 +25,7 @@ struct UiFrame {
   glm::vec2 pointer{-1.f};      // pixels, origin bottom left; negative when there is none
   bool pointer_held = false;
   const Object* pressed = nullptr;  // the button the pointer went down on, drawn pressed
+  const Object* focused = nullptr;  // the button the gamepad or keyboard focus is on, ringed
   std::string help_line;        // a line of keys shown at the bottom, empty for none
   std::string notice;           // a short notice shown at the top ("Screenshot saved"), or empty
 };
