@@ -2,6 +2,8 @@
 //   level frame   one frame of the heaviest level (the most obstacles) with the car driving under
 //                 the automatic driver: every game component and the physics, split by part and by
 //                 component type; and the heap allocations in those frames (target: none);
+//   every frame   the same drive again with no probes, each frame's heap allocations counted,
+//                 those where a bay corner takes or lets go of the car (target: none) apart;
 //   reload        the main scene's reload that ends every level: the frame that loads it and the
 //                 new scene's first frame;
 //   boot          from a new runtime to an interactive main menu (its play button takes a tap),
@@ -22,6 +24,7 @@
 #include "app/level_proof.h"
 #include "app/runtime.h"
 #include "flow/canvas_manager.h"
+#include "level/get_trigger.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
@@ -161,6 +164,52 @@ void level_frame() {
     std::printf("    %-44s %8.1f us\n", top[k].second.c_str(), top[k].first * 1e6);
 }
 
+// Which of the bay's four corners hold the car, as bits.
+unsigned corners_held(const Engine& engine) {
+  unsigned bits = 0;
+  for (std::size_t k = 0; k < kBayCorners.size(); ++k) bits |= corner_held(engine, kBayCorners[k]) ? 1u << k : 0u;
+  return bits;
+}
+
+// The level frame's drive once more, every frame from the car's first move to the end counted.
+void every_frame_allocations() {
+  const int level = heaviest_level();
+  const auto folder = fresh_folder("every");
+  GameRuntime runtime({folder, 60, 1});
+  std::string error;
+  if (!start_level_from_button(runtime, level, false, proof_car_for_level(level), error)) return;
+  AutoparkSession session(runtime);
+  std::size_t driving = 0, driving_allocations = 0, corner_frames = 0, corner_allocations = 0, changes = 0;
+  bool moved = false;
+  while (!session.ended()) {
+    session.before_frame();
+    const Vantor_CarControllerV3* c = Vantor_CarControllerV3::active_player();
+    moved = moved || (c && c->speed_kmh() > 2.f);
+    const unsigned before = corners_held(runtime.engine());
+    std::size_t made = 0;
+    {
+      test::AllocationCounter count;
+      runtime.step();
+      made = count.count();
+    }
+    const unsigned after = corners_held(runtime.engine());
+    session.after_frame();
+    // The frame that completes the level (its panel, saved progress, analytics) is not a driving frame.
+    if (!moved || session.ended()) continue;
+    ++driving;
+    driving_allocations += made;
+    if (before != after) {
+      ++corner_frames;
+      corner_allocations += made;
+      changes += std::size_t(__builtin_popcount(before ^ after));
+    }
+  }
+  std::printf("every frame of the same drive: %zu frames from the car's first move to park, %zu heap allocations; "
+              "%zu frames where a bay corner took or let go of the car (%zu changes), %zu allocations in them "
+              "(target 0)\n",
+              driving, driving_allocations, corner_frames, changes, corner_allocations);
+}
+
 bool menu_interactive(GameRuntime& runtime) {
   const CanvasManager* menu = CanvasManager::instance;
   if (!menu || &menu->engine() != &runtime.engine() || !menu->MainPanel || !menu->MainPanel->active_in_hierarchy())
@@ -211,6 +260,7 @@ int main() {
   bl::register_game();
   bl::log_set_quiet(true);
   bl::level_frame();
+  bl::every_frame_allocations();
   bl::reload_and_boot();
   return 0;
 }

@@ -94,7 +94,10 @@ std::size_t PhysicsWorld::body_count() const { return impl_->recs.size() - impl_
 std::size_t PhysicsWorld::trigger_count() const { return impl_->trigger_recs; }
 std::size_t PhysicsWorld::touching_pair_count() const {
   std::size_t n = 0;
-  for (const auto& [key, state] : impl_->pairs) n += state.seen == impl_->scan_generation ? 1 : 0;
+  const std::uint32_t now = impl_->scan_generation;
+  impl_->pairs.for_each([&](const physics_detail::PairKey&, const physics_detail::PairState& state) {
+    n += state.seen == now ? 1 : 0;
+  });
   return n;
 }
 std::uint64_t PhysicsWorld::substep_count() const { return impl_->substeps; }

@@ -210,7 +210,9 @@ WorldImpl::WorldImpl(Engine& e) : engine(&e) {
   btContactSolverInfo& solver_info = world.getSolverInfo();
   solver_info.m_splitImpulse = 1;
   solver_info.m_splitImpulsePenetrationThreshold = 0.f;
-  pairs.reserve(256);
+  ended.reserve(64);
+  gone.reserve(64);
+  events.reserve(64);
 }
 
 WorldImpl::~WorldImpl() {

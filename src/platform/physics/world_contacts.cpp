@@ -85,11 +85,10 @@ void WorldImpl::scan_contacts() {
         Collider* c1 = r1->part_at(p.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
         const PairKey key = trigger_key(*c0, *c1);
-        auto it = pairs.find(key);
-        if (it != pairs.end()) {
-          it->second.seen = scan_generation;
+        if (PairState* known = pairs.find(key)) {
+          known->seen = scan_generation;
         } else if (d <= kTriggerEnterDistance) {
-          pairs.emplace(key, PairState{c0, c1, nullptr, nullptr, scan_generation});
+          pairs.insert(key, PairState{c0, c1, nullptr, nullptr, scan_generation});
           queue_trigger(Event::Type::TriggerEnter, *c0, *c1);
           queue_trigger(Event::Type::TriggerEnter, *c1, *c0);
         }
@@ -99,10 +98,9 @@ void WorldImpl::scan_contacts() {
 
     if (!r0->dynamic && !r1->dynamic) continue;
     const PairKey key = collision_key(*r0, *r1);
-    auto it = pairs.find(key);
-    if (it != pairs.end()) {
-      it->second.seen = scan_generation;  // touching until the manifold runs empty
-      it->second.apart = 0.f;
+    if (PairState* known = pairs.find(key)) {
+      known->seen = scan_generation;  // touching until the manifold runs empty
+      known->apart = 0.f;
       continue;
     }
     int deepest = 0;
@@ -110,7 +108,7 @@ void WorldImpl::scan_contacts() {
       if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
     const btManifoldPoint& p = m->getContactPoint(deepest);
     if (p.getDistance() > kCollisionBeginDistance) continue;
-    pairs.emplace(key, PairState{nullptr, nullptr, r0, r1, scan_generation});
+    pairs.insert(key, PairState{nullptr, nullptr, r0, r1, scan_generation});
 
     const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * btScalar(0.5);
     const float speed = float((pre_velocity_at(*r0, at) - pre_velocity_at(*r1, at)).length());
@@ -133,25 +131,25 @@ void WorldImpl::scan_contacts() {
   }
 
   ended.clear();
-  for (auto& [key, state] : pairs) {
-    if (state.seen == scan_generation) continue;
+  pairs.for_each([&](const PairKey& key, PairState& state) {
+    if (state.seen == scan_generation) return;
     if (!key.trigger) {
       state.apart += substep_seconds;
-      if (state.apart < kSameImpactGap) continue;
+      if (state.apart < kSameImpactGap) return;
     }
     ended.push_back(key);
-  }
+  });
   if (ended.empty()) return;
   std::sort(ended.begin(), ended.end(), [](const PairKey& a, const PairKey& b) {
     return a.a != b.a ? a.a < b.a : a.b != b.b ? a.b < b.b : a.trigger < b.trigger;
   });
   for (const PairKey& key : ended) {
-    auto it = pairs.find(key);
     if (key.trigger) {
-      queue_trigger(Event::Type::TriggerExit, *it->second.ca, *it->second.cb);
-      queue_trigger(Event::Type::TriggerExit, *it->second.cb, *it->second.ca);
+      const PairState& state = *pairs.find(key);
+      queue_trigger(Event::Type::TriggerExit, *state.ca, *state.cb);
+      queue_trigger(Event::Type::TriggerExit, *state.cb, *state.ca);
     }
-    pairs.erase(it);
+    pairs.erase(key);
   }
 }
 
@@ -159,18 +157,19 @@ void WorldImpl::scan_contacts() {
 // forget_collider: the collider leaves the world; its trigger pairs end now.
 void WorldImpl::forget_collider(Collider& c, bool report_exits) {
   ended.clear();
-  for (const auto& [key, state] : pairs)
+  pairs.for_each([&](const PairKey& key, const PairState& state) {
     if (key.trigger && (state.ca == &c || state.cb == &c)) ended.push_back(key);
+  });
   std::sort(ended.begin(), ended.end(), [](const PairKey& a, const PairKey& b) {
     return a.a != b.a ? a.a < b.a : a.b < b.b;
   });
   for (const PairKey& key : ended) {
-    auto it = pairs.find(key);
     if (report_exits) {
-      queue_trigger(Event::Type::TriggerExit, *it->second.ca, *it->second.cb);
-      queue_trigger(Event::Type::TriggerExit, *it->second.cb, *it->second.ca);
+      const PairState& state = *pairs.find(key);
+      queue_trigger(Event::Type::TriggerExit, *state.ca, *state.cb);
+      queue_trigger(Event::Type::TriggerExit, *state.cb, *state.ca);
     }
-    pairs.erase(it);
+    pairs.erase(key);
   }
   ended.clear();
   if (report_exits && !stepping) deliver();
@@ -178,12 +177,11 @@ void WorldImpl::forget_collider(Collider& c, bool report_exits) {
 
 // forget_rec: a body record goes; its collision pairs end without a callback.
 void WorldImpl::forget_rec(const Rec& r) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (!it->first.trigger && (it->second.ra == &r || it->second.rb == &r))
-      it = pairs.erase(it);
-    else
-      ++it;
-  }
+  gone.clear();
+  pairs.for_each([&](const PairKey& key, const PairState& state) {
+    if (!key.trigger && (state.ra == &r || state.rb == &r)) gone.push_back(key);
+  });
+  for (const PairKey& key : gone) pairs.erase(key);
 }
 
 void WorldImpl::queue_trigger(Event::Type type, Collider& self, Collider& other) {

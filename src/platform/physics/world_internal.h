@@ -19,10 +19,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/physics/pair_table.h"
 #include "platform/physics/physics_world.h"
 
 namespace bl {
@@ -103,26 +103,6 @@ struct Access {
 
 inline Rec* rec_of(const btCollisionObject* co) { return co ? static_cast<Rec*>(co->getUserPointer()) : nullptr; }
 
-struct PairKey {
-  std::uint32_t a = 0;
-  std::uint32_t b = 0;
-  bool trigger = false;
-  friend bool operator==(const PairKey&, const PairKey&) = default;
-};
-struct PairKeyHash {
-  std::size_t operator()(const PairKey& k) const {
-    return (std::size_t(k.a) * 2654435761u) ^ (std::size_t(k.b) << 1) ^ std::size_t(k.trigger);
-  }
-};
-struct PairState {
-  Collider* ca = nullptr;  // trigger pairs
-  Collider* cb = nullptr;
-  Rec* ra = nullptr;       // collision pairs
-  Rec* rb = nullptr;
-  std::uint32_t seen = 0;  // scan generation that last found the pair touching
-  float apart = 0.f;       // collision pairs: seconds since they last touched
-};
-
 struct Event {
   enum class Type { TriggerEnter, TriggerExit, CollisionEnter };
   Type type = Type::TriggerEnter;
@@ -170,8 +150,11 @@ struct WorldImpl {
 
   std::vector<std::unique_ptr<Rec>> recs;
   std::vector<PhysicsAction*> actions;
-  std::unordered_map<PairKey, PairState, PairKeyHash> pairs;
-  std::vector<PairKey> ended;  // scratch of scan_contacts
+  // Reserved at construction, so that pairs starting and ending and their events allocate
+  // nothing in a frame (a car rolling into a bay's corners).
+  PairTable pairs;
+  std::vector<PairKey> ended;  // scratch of scan_contacts and forget_collider
+  std::vector<PairKey> gone;   // scratch of forget_rec
   std::vector<Event> events;
   std::uint32_t scan_generation = 0;
   std::uint32_t serial_counter = 0;
