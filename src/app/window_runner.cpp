@@ -12,6 +12,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/slider.h"
+#include "platform/vehicle/dashboard_hold.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
 
 namespace bl {
@@ -346,6 +347,12 @@ void GameWindow::render(Engine& engine, float dt) {
   }
   frame.pressed = pointer_.pressed(engine);
   frame.focused = focus_.shown(engine);
+  held_pads_.clear();
+  if (runtime_) {
+    for (const Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls())
+      if (&c->engine() == &engine && control_looks_held(*c, runtime_->input())) held_pads_.push_back(&c->object());
+  }
+  frame.held_pads = &held_pads_;
   const double now = engine.time().unscaled_time;
   if (now < notice_until_) frame.notice = notice_;
   ui_->draw(engine, frame);

@@ -119,6 +119,7 @@ class GameWindow final : public FrameDrawer {
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};
   float draw_dt_ = 0.f;
+  std::vector<const Object*> held_pads_;  // reused every frame
   std::string notice_;
   double notice_until_ = 0.0;
 };

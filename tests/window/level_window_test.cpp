@@ -104,6 +104,49 @@ TEST(WindowLevel, AFingerOnTheGasWhileAnotherHoldsSteeringMovesAndTurnsTheCar) {
   EXPECT_GT(turned, 5.f);  // to the right: yaw grows clockwise seen from above
 }
 
+// A held pad is drawn sunk (darker, with an accent edge), whether the keyboard, a finger or the
+// mouse holds it, and comes back up once let go.
+TEST(WindowLevel, HeldPadsLookPressedForKeysAndFingers) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");
+  Object* left = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Left");
+  ASSERT_NE(gas, nullptr);
+  ASSERT_NE(left, nullptr);
+  game.attach();
+  game.frames(1);
+  const auto edge_lit = [&](const Object& pad) {
+    const ScreenRect r = *screen_rect(pad);
+    const Pixel p = game.pixel_at({r.min.x + 1.f, r.centre().y});
+    return p.r > p.b + 90 && p.g > p.b + 60;  // the accent's yellow, not the pad's grey
+  };
+  const auto face = [&](const Object& pad) {
+    const ScreenRect r = *screen_rect(pad);
+    const Pixel p = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.2f, r.max.y - (r.max.y - r.min.y) * 0.3f});
+    return p.r + p.g + p.b;
+  };
+  game.grab();
+  EXPECT_FALSE(edge_lit(*gas));
+  EXPECT_FALSE(edge_lit(*left));
+  const int gas_up = face(*gas);
+
+  game.key(SDLK_w, true);
+  game.finger(1, screen_rect(*left)->centre(), SDL_FINGERDOWN);
+  game.frames(1);
+  game.grab();
+  EXPECT_TRUE(edge_lit(*gas)) << "W holds the gas";
+  EXPECT_TRUE(edge_lit(*left)) << "a finger holds the left pad";
+  EXPECT_LT(face(*gas), gas_up - 40) << "the held face is darker";
+
+  game.key(SDLK_w, false);
+  game.finger(1, screen_rect(*left)->centre(), SDL_FINGERUP);
+  game.frames(1);
+  game.grab();
+  EXPECT_FALSE(edge_lit(*gas));
+  EXPECT_FALSE(edge_lit(*left));
+}
+
 }  // namespace
 }  // namespace bl::test
 

@@ -279,6 +279,17 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         panel(l, b, lit, rounding);
         l.AddRectFilled(ImVec2(b.min.x + 2.f * scale, b.min.y + 2.f * scale),
                         ImVec2(b.max.x - 2.f * scale, b.centre().y), IM_COL32(255, 255, 255, 28), rounding);
+      } else if (frame.held_pads &&
+                 std::find(frame.held_pads->begin(), frame.held_pads->end(), &o) != frame.held_pads->end()) {
+        // A held pad sinks: a dark well where it stood, and its face smaller, lower and dimmer.
+        panel(l, b, Paint{{0.f, 0.f, 0.f, 0.38f}}, rounding);
+        const float side = 4.f * scale, top = 8.f * scale;
+        const Box face{{b.min.x + side, b.min.y + top}, {b.max.x - side, b.max.y - side * 0.5f}};
+        Paint sunk = paint_of(*image);
+        sunk.color = shade(sunk.color, -0.3f);
+        sunk.color.a *= 0.8f;
+        panel(l, face, sunk, rounding);
+        l.AddRect(b.min, b.max, IM_COL32(245, 194, 23, 220), rounding, 0, std::max(2.f, 3.f * scale));
       } else {
         if (image->sprite == "bar_fill" && image->fill_method != FillMethod::None)
           panel(l, b, Paint{{0.f, 0.f, 0.f, 0.35f}}, rounding);

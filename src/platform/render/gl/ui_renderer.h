@@ -7,6 +7,7 @@
 // The fonts are rasterised for the canvas's current scale, so text stays crisp at any window size.
 #pragma once
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -26,6 +27,7 @@ struct UiFrame {
   bool pointer_held = false;
   const Object* pressed = nullptr;  // the button the pointer went down on, drawn pressed
   const Object* focused = nullptr;  // the button the gamepad or keyboard focus is on, ringed
+  const std::vector<const Object*>* held_pads = nullptr;  // dashboard pads held down, drawn sunk
   std::string help_line;        // a line of keys shown at the bottom, empty for none
   std::string notice;           // a short notice shown at the top ("Screenshot saved"), or empty
 };
