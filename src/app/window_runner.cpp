@@ -8,6 +8,7 @@
 #include "app/runtime.h"
 #include "app/window_game.h"
 #include "garage/picture_import.h"
+#include "platform/core/browser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/render/gl/screenshot.h"
@@ -129,6 +130,7 @@ void GameWindow::attach(GameRuntime& runtime) {
   runtime_ = &runtime;
   attached_windows().push_back(this);
   runtime.engine().set_drawer(this);
+  runtime.services().url_opener = open_in_browser;
   runtime.before_frame = [this] {
     frame_start_ = std::chrono::steady_clock::now();
     poll_events();
@@ -141,6 +143,7 @@ void GameWindow::detach() {
   auto& list = attached_windows();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   runtime_->engine().set_drawer(nullptr);
+  runtime_->services().url_opener = nullptr;
   runtime_->before_frame = nullptr;
   runtime_ = nullptr;
 }

@@ -7,8 +7,9 @@
 namespace bl {
 
 void HeadlessServices::open_url(std::string_view url) {
-  log_info("open url: %.*s", int(url.size()), url.data());
   urls_.emplace_back(url);
+  if (url_opener) url_opener(url);  // it logs what it does
+  else log_info("open url: %.*s", int(url.size()), url.data());
 }
 
 int HeadlessServices::device_memory_mb() const { return system_memory_mb(); }

@@ -2,6 +2,7 @@
 // The window runner and the headless runner each provide one.
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ class AppServices {
 };
 
 // No device: addresses are logged and recorded, quitting sets a flag, the screen is a fixed size.
+// A window run sets `url_opener`, and addresses then go to the player's browser (browser.h).
 class HeadlessServices final : public AppServices {
  public:
   explicit HeadlessServices(std::filesystem::path data_folder, int width = 1280, int height = 720)
@@ -40,6 +42,7 @@ class HeadlessServices final : public AppServices {
   int screen_height() const override { return height_; }
   void set_screen_size(int width, int height) { width_ = width; height_ = height; }
   const std::vector<std::string>& opened_urls() const { return urls_; }
+  std::function<bool(std::string_view url)> url_opener;
 
  private:
   std::filesystem::path data_folder_;
