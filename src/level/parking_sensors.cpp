@@ -19,14 +19,15 @@ constexpr Color kAmberColor{0.98f, 0.65f, 0.1f, 1.f};
 constexpr Color kRedColor{0.9f, 0.15f, 0.15f, 1.f};
 constexpr int kMaxPassThroughs = 4;  // ignored objects one ray may pass before it gives up
 
-// The first hit along the ray that counts, or nothing within `range`.
+// The first hit along the ray that counts, or nothing within `range`. The world has been brought
+// up to date for this moment once, before the first ray.
 std::optional<float> cast(const PhysicsWorld& world, const RigidBody* own, Vec3 origin, const Vec3& dir, float range) {
   RaycastFilter filter;
   filter.ignore = own;
   float travelled = 0.f;
   for (int k = 0; k <= kMaxPassThroughs; ++k) {
     RaycastHit hit;
-    if (!world.raycast(origin, dir, range - travelled, &hit, filter)) return std::nullopt;
+    if (!world.raycast_as_synced(origin, dir, range - travelled, &hit, filter)) return std::nullopt;
     if (!hit.object || hit.object->tag() != "Ignore") return travelled + hit.distance;
     constexpr float kStepPast = 0.01f;
     travelled += hit.distance + kStepPast;
@@ -35,12 +36,10 @@ std::optional<float> cast(const PhysicsWorld& world, const RigidBody* own, Vec3 
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<float> ParkingSensors::measure(const Vantor_CarControllerV3& car, bool front_bumper) {
-  const PhysicsWorld* world = physics_of(car.engine());
+// One bumper's three rays against a world already brought up to date.
+std::optional<float> measure_synced(const PhysicsWorld& world, const Vantor_CarControllerV3& car, bool front_bumper) {
   const BoxCollider* box = car.object().get_in_children<BoxCollider>();
-  if (!world || !box) return std::nullopt;
+  if (!box) return std::nullopt;
   const Object& o = box->object();
   const glm::mat4 to_world = o.world_matrix();
   const Vec3 half = box->size * 0.5f;
@@ -50,16 +49,29 @@ std::optional<float> ParkingSensors::measure(const Vantor_CarControllerV3& car, 
   for (float side : {-0.8f, 0.f, 0.8f}) {
     const Vec3 local = box->center + Vec3(side * half.x, 0.f, end * half.z);
     const Vec3 origin = Vec3(to_world * glm::vec4(local, 1.f));
-    if (auto gap = cast(*world, car.rigid_body(), origin, dir, kRange))
+    if (auto gap = cast(world, car.rigid_body(), origin, dir, ParkingSensors::kRange))
       nearest = nearest ? std::min(*nearest, *gap) : *gap;
   }
   return nearest;
 }
 
+}  // namespace
+
+std::optional<float> ParkingSensors::measure(const Vantor_CarControllerV3& car, bool front_bumper) {
+  PhysicsWorld* world = physics_of(car.engine());
+  if (!world) return std::nullopt;
+  world->sync_transforms();
+  return measure_synced(*world, car, front_bumper);
+}
+
+// Both bumpers at one moment: the world is brought up to date once for all six rays (each ray
+// on its own would walk every body of the lot again to find that nothing moved).
 void ParkingSensors::update() {
   const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
-  front_ = car ? measure(*car, true) : std::nullopt;
-  rear_ = car ? measure(*car, false) : std::nullopt;
+  PhysicsWorld* world = car ? physics_of(car->engine()) : nullptr;
+  if (world) world->sync_transforms();
+  front_ = world ? measure_synced(*world, *car, true) : std::nullopt;
+  rear_ = world ? measure_synced(*world, *car, false) : std::nullopt;
   show(FrontBar, front_);
   show(RearBar, rear_);
   std::optional<float> nearest = front_;

@@ -210,11 +210,16 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
                            const RaycastFilter& filter) const {
+  if (!impl_->stepping) const_cast<PhysicsWorld*>(this)->sync_transforms();
+  return raycast_as_synced(origin, direction, max_distance, hit, filter);
+}
+
+bool PhysicsWorld::raycast_as_synced(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
+                                     const RaycastFilter& filter) const {
   const float len = glm::length(direction);
   if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(max_distance) || !std::isfinite(origin.x) ||
       !std::isfinite(origin.y) || !std::isfinite(origin.z))
     return false;
-  if (!impl_->stepping) const_cast<PhysicsWorld*>(this)->sync_transforms();
   const Vec3 dir = direction / len;
   const btVector3 from = to_bt(origin);
   const btVector3 to = to_bt(origin + dir * max_distance);

@@ -95,6 +95,11 @@ class PhysicsWorld final : public FixedStepper {
   // unless the filter asks for them.
   bool raycast(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
                const RaycastFilter& filter = {}) const;
+  // The same against the world as it was last brought up to date (by a step, sync_transforms()
+  // or a raycast()), for several rays cast at one moment: one sync_transforms() and then these
+  // answer as raycast() would, without walking every body again for each ray.
+  bool raycast_as_synced(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
+                         const RaycastFilter& filter = {}) const;
 
   // Brings every body and trigger to its object's transform now, as the next step would. For a
   // script that has just moved something and asks a question before the next step.
