@@ -53,6 +53,9 @@ void Mouse_Orbit::late_update() {
     distance += 1.f;
   else if (wheel < 0.f)
     distance -= 1.f;
+  // Every frame, so that a scene value outside the range comes into it too.
+  if (distance > maxDistance) distance = maxDistance;
+  if (distance < minDistance) distance = minDistance;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -42,6 +42,10 @@ constexpr Vec3 kLoseViewFrom{0.f, 14.f, -24.f};
 constexpr float kAnchorDistance = 8.f;
 constexpr float kAnchorLowestPitch = 5.f;
 constexpr float kAnchorHighestPitch = 80.f;
+// The wheel's range for the anchor: never nearer than 4 m (clear of the longest car's bumpers,
+// 2.3 m from its middle, with room for the camera's glide to lag), never farther than 20 m.
+constexpr float kAnchorNearest = 4.f;
+constexpr float kAnchorFarthest = 20.f;
 
 // Mouse_Orbit starts from its object's local position read as angles: yaw = x, pitch = y + 20
 // degrees. The anchor's scene pose is the pose that start gives at the orbit distance (x = 0,
@@ -71,6 +75,8 @@ void build_follow_anchor(MainScene& s, Object& car) {
   orbit.distance = kAnchorDistance;
   orbit.yMinLimit = kAnchorLowestPitch;
   orbit.yMaxLimit = kAnchorHighestPitch;
+  orbit.minDistance = kAnchorNearest;
+  orbit.maxDistance = kAnchorFarthest;
   orbit.set_enabled(false);
   anchor.add<FaceTarget>();
   anchor.add<look>();

@@ -101,28 +101,56 @@ TEST_F(MouseOrbitTest, WithoutATargetNothingMovesNotEvenTheWheel) {
   EXPECT_EQ(orbit->distance, 10.f);
 }
 
-TEST_F(MouseOrbitTest, TenWheelStepsBackTakeTheDistanceToZeroAndThenPastTheParent) {
+TEST_F(MouseOrbitTest, TheWheelStepsTheDistanceOneAFrameAndPlacesWithTheDistanceOfBefore) {
   build_anchor();
-  for (int i = 0; i < 10; ++i) {
-    input.add_scroll(-1.f);
+  input.add_scroll(-1.f);
+  frames(1);
+  EXPECT_EQ(orbit->distance, 9.f);
+  // Placed with the distance of before this frame's notch.
+  expect_vec_near(anchor->local_position(), orbit_point(20.f, 0.f, 10.f));
+  frames(3);
+  EXPECT_EQ(orbit->distance, 9.f) << "a wheel notch counts in its own frame only";
+  expect_vec_near(anchor->local_position(), orbit_point(20.f, 0.f, 9.f));
+  input.add_scroll(-3.f);
+  frames(1);
+  EXPECT_EQ(orbit->distance, 8.f) << "one step per frame, however far the wheel turned";
+}
+
+// The wheel keeps the distance within its range: toward the car it stops at the nearest, so the
+// view never passes through the car to its far side; away from it, at the farthest.
+TEST_F(MouseOrbitTest, TheWheelKeepsTheDistanceWithinItsRange) {
+  struct Case {
+    const char* what;
+    float nearest, farthest, start;
+    float notch;  // each frame's wheel reading; 0 for none
+    int frames;
+    float distance;
+  };
+  const Case cases[] = {
+      {"ten notches in stop at the nearest", 4.f, 20.f, 10.f, -1.f, 10, 4.f},
+      {"fifteen notches out stop at the farthest", 4.f, 20.f, 10.f, 1.f, 15, 20.f},
+      {"the ends themselves are reached", 4.f, 20.f, 5.f, -1.f, 1, 4.f},
+      {"a scene distance beyond the range comes into it", 4.f, 20.f, 30.f, 0.f, 1, 20.f},
+      {"a scene distance within it stays", 4.f, 20.f, 7.5f, 0.f, 3, 7.5f},
+      {"the nearest above the farthest: the nearest wins", 12.f, 8.f, 10.f, -1.f, 3, 12.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build_anchor();
+    orbit->minDistance = c.nearest;
+    orbit->maxDistance = c.farthest;
+    orbit->distance = c.start;
+    for (int k = 0; k < c.frames; ++k) {
+      if (c.notch != 0.f) input.add_scroll(c.notch);
+      frames(1);
+    }
+    EXPECT_EQ(orbit->distance, c.distance);
+    frames(1);
+    expect_vec_near(anchor->local_position(), orbit_point(20.f, 0.f, c.distance));
+    EXPECT_LT(anchor->local_position().z, 0.f) << "still behind the car";
+    engine.destroy(*car);
     frames(1);
   }
-  EXPECT_EQ(orbit->distance, 0.f);
-  frames(3);
-  EXPECT_EQ(orbit->distance, 0.f) << "a wheel notch counts in its own frame only";
-
-  input.add_scroll(-1.f);
-  frames(1);
-  input.add_scroll(-1.f);
-  frames(1);
-  EXPECT_EQ(orbit->distance, -2.f);
-  // Placed with the distance of before this frame's notch: -1, the far side of the car.
-  expect_vec_near(anchor->local_position(), orbit_point(20.f, 0.f, -1.f));
-  EXPECT_GT(anchor->local_position().z, 0.f);
-
-  input.add_scroll(2.f);
-  frames(1);
-  EXPECT_EQ(orbit->distance, -1.f) << "one step per frame, however far the wheel turned";
 }
 
 TEST_F(MouseOrbitTest, BothOrbitsFreezeTheRotationOfTheirRigidBodyAtStartAndKeepOtherFreezes) {

@@ -92,6 +92,33 @@ TEST(LevelCamera, OrbitingAFullTurnAndBothPitchLimitsKeepsTheCarInViewAndTheCame
   EXPECT_NEAR(cam["position"][1].get<double>(), v.camera_height, 0.01);
 }
 
+// The wheel turned as far as it goes either way: the view comes in no nearer than 4 m and goes
+// out no farther than 20 m, the car on screen and in front of the camera all the while (before,
+// the wheel could take the camera through the car and out the far side).
+TEST(LevelCamera, TheWheelZoomsWithinARangeThatKeepsTheCarInView) {
+  Game game;
+  launch_level_zero(game, 8.f);
+  Input& input = game.runtime().input();
+  const Object& car = *game.engine().find_with_tag("Player");
+  const Object& anchor = *game.engine().find_with_tag("PlayerCam");
+  const Mouse_Orbit& orbit = *anchor.get<Mouse_Orbit>();
+  struct Zoom {
+    const char* what;
+    float notch;
+    float distance;
+  };
+  for (const Zoom& z : {Zoom{"all the way in", -1.f, 4.f}, Zoom{"all the way out", 1.f, 20.f}}) {
+    SCOPED_TRACE(z.what);
+    for (int k = 0; k < 120; ++k) {  // a notch a frame for 30 frames, then the camera settles
+      if (k < 30) input.add_scroll(z.notch);
+      game.frames(1);
+      ASSERT_TRUE(view_of(game).car_on_screen) << "frame " << k;
+    }
+    EXPECT_EQ(orbit.distance, z.distance);
+    EXPECT_NEAR(glm::length(anchor.position() - car.position()), z.distance, 0.05f);
+  }
+}
+
 // Five seconds after the intro the orbit takes the anchor over: it starts where the anchor
 // already is, so neither the anchor nor the camera hops.
 TEST(LevelCamera, TheOrbitTakesOverWithoutAHop) {
