@@ -96,6 +96,51 @@ TEST_F(Ui, CanvasMapsItsReferenceWidthOntoTheScreen) {
   EXPECT_NEAR(r->max.x - r->min.x, 15.f, 1e-3f) << "1.5 pixels a canvas unit";
 }
 
+// The whole reference canvas fits every screen shape, centred; what lies outside it takes no tap.
+TEST(CanvasFit, TheReferenceCanvasFitsEveryScreenAndOnlyItTakesTaps) {
+  log_set_quiet(true);
+  const struct {
+    int w, h;
+    float scale;
+  } screens[] = {
+      {1280, 720, 1.f},     {1920, 1080, 1.5f},   {960, 720, 0.75f},  // 16:9 and 4:3 by the width
+      {360, 780, 0.28125f}, {2560, 720, 1.f},     {1600, 500, 500.f / 720.f},  // tall; wide by the height
+      {0, 0, 1.f},
+  };
+  for (const auto& c : screens) {
+    HeadlessServices services("/tmp", c.w, c.h);
+    Engine engine(services);
+    Object& canvas_object = engine.create("Canvas");
+    canvas_object.add<RectLayout>().size = {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    Canvas& canvas = canvas_object.add<Canvas>();
+    engine.step_frame(1.f / 60.f);
+    EXPECT_FLOAT_EQ(canvas.scale(), c.scale) << c.w << "x" << c.h;
+    if (c.w == 0) continue;
+    const ScreenRect area = *screen_rect(canvas_object);
+    EXPECT_GE(area.min.x, -0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(area.min.y, -0.01f);
+    EXPECT_LE(area.max.x, float(c.w) + 0.01f);
+    EXPECT_LE(area.max.y, float(c.h) + 0.01f);
+    EXPECT_NEAR(area.centre().x, float(c.w) * 0.5f, 0.01f);
+    EXPECT_NEAR(area.centre().y, float(c.h) * 0.5f, 0.01f);
+
+    // A button past the reference canvas's right edge, as the level strip's next page is: on a
+    // wide screen it lies inside the window but outside the canvas, and takes no tap there.
+    Object& beyond = engine.create("Beyond", &canvas_object);
+    beyond.set_local_position({900.f, 0.f, 0.f});
+    beyond.add<RectLayout>().size = {200.f, 200.f};
+    Button& b = beyond.add<Button>();
+    Object& inside = engine.create("Inside", &canvas_object);
+    inside.set_local_position({500.f, 0.f, 0.f});
+    inside.add<RectLayout>().size = {200.f, 200.f};
+    Button& in = inside.add<Button>();
+    EXPECT_EQ(resolve_tap(engine, screen_rect(beyond)->centre()).button, nullptr) << c.w << "x" << c.h;
+    EXPECT_EQ(resolve_tap(engine, screen_rect(inside)->centre()).button, &in);
+    (void)b;
+  }
+  log_set_quiet(false);
+}
+
 TEST_F(Ui, PressRunsOnlyAShowingInteractableButton) {
   Counter& target = engine.create("Target").add<Counter>();
   Button& b = button("B", canvas, {0.f, 0.f}, {100.f, 50.f}, target);

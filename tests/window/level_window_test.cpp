@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/object.h"
+#include "platform/ui/button.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
@@ -102,6 +103,49 @@ TEST(WindowLevel, AFingerOnTheGasWhileAnotherHoldsSteeringMovesAndTurnsTheCar) {
   float turned = euler_from_quat(car->object().rotation()).y - start_yaw;
   turned = std::remainder(turned, 360.f);
   EXPECT_GT(turned, 5.f);  // to the right: yaw grows clockwise seen from above
+}
+
+// A tall phone's 9:19.5 and a letterbox-shaped window: the whole HUD stays in the window, the
+// pads and the pause button are drawn where the hit test and the pads' own fingers find them, at
+// a size a thumb can use (at least 48 pixels a side at these sizes).
+TEST(WindowLevel, TallAndWideWindowsKeepTheDashboardWholeAndUsable) {
+  // Opened as large as both, as the offscreen driver draws no more than the window it first made.
+  WindowGame game(1600, 1560);
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  game.attach();
+  static const char* const kPads[] = {"Left", "Right", "Gas", "Brake", "Handbrake", "StartEngine"};
+  for (glm::ivec2 size : {glm::ivec2(720, 1560), glm::ivec2(1600, 500)}) {
+    game.window().set_size(size.x, size.y);
+    game.frames(2);
+    ASSERT_EQ(game.window().width(), size.x);
+    game.grab();
+    for (const char* name : kPads) {
+      Object* pad = game.engine().find_path(std::string("Canvas/Hud/VantorCanvas/Driving/") + name);
+      ASSERT_NE(pad, nullptr) << name;
+      const ScreenRect r = *screen_rect(*pad);
+      EXPECT_GE(r.min.x, 0.f) << name << " at " << size.x << "x" << size.y;
+      EXPECT_GE(r.min.y, 0.f) << name;
+      EXPECT_LE(r.max.x, float(size.x)) << name;
+      EXPECT_LE(r.max.y, float(size.y)) << name;
+      EXPECT_GE(std::min(r.max.x - r.min.x, r.max.y - r.min.y), 48.f) << name << " at " << size.x << "x" << size.y;
+      // Drawn there: the pad's light translucent face, not the dark asphalt beside it.
+      const Pixel face = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.3f, r.max.y - (r.max.y - r.min.y) * 0.3f});
+      EXPECT_GT(face.r + face.g + face.b, 200) << name << " at " << size.x << "x" << size.y;
+    }
+    Object* pause = game.engine().find_path("Canvas/Hud/CameraOrbitCanvas/PauseBtn");
+    const ScreenRect p = *screen_rect(*pause);
+    EXPECT_LE(p.max.y, float(size.y));
+    EXPECT_LE(p.max.x, float(size.x));
+    EXPECT_EQ(resolve_tap(game.engine(), p.centre()).button, pause->get<Button>());
+  }
+  // A finger on the gas in the wide window holds it.
+  Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");
+  game.finger(1, screen_rect(*gas)->centre(), SDL_FINGERDOWN);
+  game.frames(1);
+  EXPECT_TRUE(gas->get<Vantor_UIDashboardButton>()->held());
+  game.finger(1, screen_rect(*gas)->centre(), SDL_FINGERUP);
+  game.frames(1);
 }
 
 // A held pad is drawn sunk (darker, with an accent edge), whether the keyboard, a finger or the

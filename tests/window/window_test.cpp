@@ -99,6 +99,34 @@ TEST(Window, AResizeKeepsTheLayoutAndTheButtonsWhereTheyAreDrawn) {
   }
 }
 
+// In a window wider than 16:9 the canvas fits by the height: the level page's next sub-page lies
+// in the window beside it, but outside the reference canvas, so it is neither drawn nor tapped.
+TEST(Window, AWideWindowShowsAndTapsOnlyTheReferenceCanvas) {
+  WindowGame game(1600, 500);
+  ASSERT_TRUE(game.opened()) << game.error();
+  ASSERT_EQ(game.script("pref-int LevelLocks 20\nseconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\n"
+                        "call CanvasManager.SetMode\nframes 1\n"),
+            "");
+  game.attach();
+  game.frames(2);
+  game.grab();
+  const ScreenRect area = *screen_rect(*game.engine().find_path("Canvas"));
+  EXPECT_NEAR(area.max.y - area.min.y, 500.f, 0.5f);
+  EXPECT_GT(area.min.x, 100.f) << "room beside it";
+
+  Object* shown = game.engine().find_path("Canvas/LevelPanel/Points/Page0/LevelBtn2");
+  Object* next = game.engine().find_path("Canvas/LevelPanel/Points/Page1/LevelBtn9");
+  ASSERT_TRUE(shown && next);
+  const ScreenRect s = *screen_rect(*shown), n = *screen_rect(*next);
+  ASSERT_GT(n.centre().x, area.max.x);
+  ASSERT_LT(n.centre().x, float(game.width()));
+  EXPECT_EQ(resolve_tap(game.engine(), s.centre()).button, shown->get<Button>());
+  EXPECT_EQ(resolve_tap(game.engine(), n.centre()).button, nullptr);
+  const glm::vec2 clear_of_label{s.min.x + (s.max.x - s.min.x) * 0.15f, s.centre().y};
+  EXPECT_TRUE(is_button_blue(game.pixel_at(clear_of_label)));
+  EXPECT_FALSE(is_button_blue(game.pixel_at({n.min.x + (n.max.x - n.min.x) * 0.15f, n.centre().y})));
+}
+
 // The keyboard's focus: the first arrow shows it (a ring in the accent colour around Play), the
 // next moves it, Enter presses what it is on, and a click hides it again.
 TEST(Window, TheKeyboardFocusIsRingedAndEnterPressesIt) {

@@ -1,6 +1,12 @@
 // The root of a UI tree. Children are laid out on a 1280 x 720 reference canvas; each frame the
-// canvas scales itself to the screen's width, so one canvas unit is screen_width / 1280 pixels and
-// world positions under it are screen pixels (origin bottom-left, canvas centre mid-screen).
+// canvas scales itself so that the whole reference canvas fits the screen, centred: by the width
+// on a screen narrower than 16:9 (4:3, a tall phone), by the height on a wider one (21:9, a
+// letterbox-shaped window), so nothing laid out on it is ever cut off. World positions under it
+// are screen pixels (origin bottom-left, canvas centre mid-screen).
+//
+// A canvas with a RectLayout of the reference size covers exactly the reference canvas on screen:
+// what its children place outside it (the level strip's other pages) is neither drawn nor tapped,
+// though a backdrop the size of the reference canvas is stretched over the whole screen.
 #pragma once
 #include <glm/vec2.hpp>
 
@@ -16,6 +22,8 @@ class Canvas final : public Component {
 
   int sort_order = 0;  // higher draws on top
 
+  // Pixels per canvas unit on a screen of `width` x `height` pixels.
+  static float scale_for(int width, int height);
   // Scale and place the canvas for a screen of `width` x `height` pixels.
   void fit_to_screen(int width, int height);
   float scale() const { return scale_; }

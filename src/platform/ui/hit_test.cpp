@@ -49,7 +49,11 @@ Object* tap_target(const Engine& engine, glm::vec2 point) {
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](Object* a, Object* b) { return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order; });
   Object* top = nullptr;
-  for (Object* canvas : canvases) visit(*canvas, point, top);
+  for (Object* canvas : canvases) {
+    const auto area = screen_rect(*canvas);
+    if (area && !area->contains(point)) continue;
+    visit(*canvas, point, top);
+  }
   return top;
 }
 

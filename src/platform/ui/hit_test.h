@@ -1,7 +1,8 @@
 // Where a tap lands. UI objects are drawn canvas by canvas (lowest sort order first) and, inside
 // a canvas, depth first in tree order, so later objects lie on top. A tap lands on the top-most
 // showing object that catches taps (a Button, an Image that is a raycast target, or a
-// TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets.
+// TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets. A
+// canvas with a RectLayout takes taps only inside it (canvas.h): what lies outside is not drawn.
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>

@@ -257,11 +257,14 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
   const Button* button = o.get<Button>();
   const Image* image = o.get<Image>();
   if (placed && image && image->enabled()) {
-    const bool full_screen = b.w() >= float(frame.width) * 0.98f && b.h() >= Canvas::kReferenceHeight * scale * 0.98f;
+    const bool full_screen =
+        b.w() >= Canvas::kReferenceWidth * scale * 0.98f && b.h() >= Canvas::kReferenceHeight * scale * 0.98f;
     if (full_screen) {
-      // A backdrop made for the reference canvas covers the whole window, whatever its shape.
+      // A backdrop made for the reference canvas covers the whole window, whatever its shape,
+      // past the canvas's clip.
       b.min = {0.f, 0.f};
       b.max = {float(frame.width), float(frame.height)};
+      l.PushClipRect(b.min, b.max, false);
     }
     if (image->sprite.empty() || image->sprite == "bar_fill") {
       Color c = image->color;
@@ -300,6 +303,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
     } else if (!icon(l, image->sprite, b, *image, time_)) {
       panel(l, b, paint_of(*image), 12.f * scale);
     }
+    if (full_screen) l.PopClipRect();
   }
   if (placed && frame.focused == &o) {
     // The gamepad's or keyboard's focus: a ring in the accent colour just outside the button,
@@ -391,7 +395,7 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
   ImGui::SetCurrentContext(context_);
   time_ += frame.dt;
-  const float scale = float(frame.width) / Canvas::kReferenceWidth;
+  const float scale = Canvas::scale_for(frame.width, frame.height);
   if (std::abs(scale - font_scale_) > font_scale_ * 0.08f) build_fonts(scale);
 
   ImGuiIO& io = ImGui::GetIO();
@@ -410,7 +414,12 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   });
   for (const Object* canvas : canvases) {
     const float s = canvas->get<Canvas>()->scale();
+    // Only the reference canvas is drawn, as only it takes taps (hit_test.h).
+    Box area;
+    const bool clipped = box_of(*canvas, frame.height, area);
+    if (clipped) list.PushClipRect(area.min, area.max, true);
     for (const Object* child : canvas->children()) draw_object(list, *child, s, frame);
+    if (clipped) list.PopClipRect();
   }
   draw_overlay(list, scale, frame);
 
