@@ -18,6 +18,7 @@
 #include "app/runtime.h"
 #include "app/script_runner.h"
 #include "app/window_runner.h"
+#include "flow/canvas_manager.h"
 #include "platform/core/log.h"
 #include "scenes/content.h"
 
@@ -91,11 +92,19 @@ int main(int argc, char** argv) {
     for (int k = 0; k < int(levels.size()); ++k)
       if (levels[std::size_t(k)].obstacles.size() > levels[std::size_t(heaviest)].obstacles.size()) heaviest = k;
 
+    // A level of a season opens only with one of that season's cars; any other car shows the
+    // season's car-choice panel instead of the level.
+    const int season = bl::CanvasManager::season_of(heaviest);
+    int car = 0;
+    if (season != bl::CanvasManager::kNoSeason)
+      while (car < 15 && !bl::CanvasManager::season_admits(season, car)) ++car;
+
     std::printf("window bench: %d frames per figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
     if (!run(runtime, "seconds 2.3\ncall CanvasManager.Play\nframes 30\n")) code = 1;
     print("showroom", measure(runtime, *window, frames));
-    if (!run(runtime, "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\ncall CanvasManager.SetLevel " +
-                          std::to_string(heaviest) + "\nseconds 2.3\ngear D\ninput Vertical 0.6\ninput Horizontal 0.3\n"))
+    if (!run(runtime, "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\npref-int SelectedCar " +
+                          std::to_string(car) + "\ncall CanvasManager.SetLevel " + std::to_string(heaviest) +
+                          "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\ngear D\ninput Vertical 0.6\ninput Horizontal 0.3\n"))
       code = 1;
     char name[64];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
