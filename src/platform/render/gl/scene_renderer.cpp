@@ -36,6 +36,34 @@ constexpr float kFogDensity = 0.0085f;
 
 GLint at(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// The six planes of a view-projection's clip volume, to leave out what lies wholly outside.
+class Frustum {
+ public:
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    const glm::vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+    for (int i = 0; i < 3; ++i) {
+      planes_[2 * i] = rows[3] + rows[i];
+      planes_[2 * i + 1] = rows[3] - rows[i];
+    }
+    for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
+  }
+  bool sees(const glm::vec3& center, float radius) const {
+    for (const glm::vec4& p : planes_)
+      if (glm::dot(glm::vec3(p), center) + p.w < -radius) return false;
+    return true;
+  }
+
+ private:
+  glm::vec4 planes_[6];
+};
+
+// Faces are wound counter-clockwise seen from outside in a right-handed frame. A mirroring
+// matrix (the game's cameras flip z: its world is left-handed; a model scaled by a negative
+// factor) turns that round, and its front faces are the clockwise ones.
+void front_face(bool mirrored) { glFrontFace(mirrored ? GL_CW : GL_CCW); }
+bool mirrors(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.f; }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -194,7 +222,16 @@ void SceneRenderer::collect(const Engine& engine) {
     for (const auto& c : o->components()) {
       if (!c->enabled()) continue;
       if (const auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
-        if (const GpuMesh* m = mesh(r->mesh)) items_.push_back({m, o->world_matrix(), r});
+        if (const GpuMesh* m = mesh(r->mesh)) {
+          const glm::mat4 model = o->world_matrix();
+          const glm::mat3 linear(model);
+          // The bounding sphere in the world: the centre moved, the radius grown by the
+          // largest stretch of any axis.
+          const float stretch = std::sqrt(std::max({glm::dot(linear[0], linear[0]), glm::dot(linear[1], linear[1]),
+                                                    glm::dot(linear[2], linear[2])}));
+          items_.push_back({m, model, r, glm::vec3(model * glm::vec4(m->center, 1.f)), m->radius * stretch,
+                            glm::determinant(linear) < 0.f});
+        }
       } else if (const auto* p = dynamic_cast<const Projector*>(c.get()); p && glow_.w == 0.f && p->size > 0.f) {
         const Vec3 at = o->position();
         glow_ = {at.x, at.y, at.z, p->size};
@@ -208,16 +245,19 @@ void SceneRenderer::collect(const Engine& engine) {
 
 // ---------------------------------------------------------------------------------------------
 // Passes.
-void SceneRenderer::draw_shadow_map(const glm::mat4& light_view_proj) {
+void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depth_);
   glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
   const GLint model = at(depth_, "u_model");
-  glDisable(GL_CULL_FACE);
+  glEnable(GL_CULL_FACE);
+  const Frustum box(light_view_proj);
+  const bool flip = mirrors(light_view);
   for (const Item& it : items_) {
-    if (it.renderer->material.color.a < 0.99f) continue;
+    if (it.renderer->material.color.a < 0.99f || !box.sees(it.center, it.radius)) continue;
+    front_face(it.mirrored != flip);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
@@ -235,8 +275,10 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                                const glm::vec3& camera_pos, bool transparent) {
+  const Frustum seen(view_proj);
+  const bool flip = mirrors(view);
   glUseProgram(lit_);
   glUniformMatrix4fv(at(lit_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
   glUniformMatrix4fv(at(lit_, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
@@ -259,7 +301,8 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view_proj,
               use_texture = at(lit_, "u_use_texture");
   for (const Item& it : items_) {
     const Material& mat = it.renderer->material;
-    if ((mat.color.a < 0.99f) != transparent) continue;
+    if ((mat.color.a < 0.99f) != transparent || !seen.sees(it.center, it.radius)) continue;
+    front_face(it.mirrored != flip);
     GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
     glUniform1f(use_texture, tex ? 1.f : 0.f);
@@ -271,6 +314,7 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view_proj,
     glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
   }
+  front_face(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,21 +354,24 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
-  draw_shadow_map(light_view_proj);
+  draw_shadow_map(light_view, light_view_proj);
 
   glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
   glViewport(0, 0, width, height);
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   draw_sky(view_proj);
-  // Meshes are closed where they can be seen from outside, but some are single faces (lines,
-  // plates, arrow blades): draw both sides.
+  // Every face is wound outwards and what is a single face (painted lines, plates) is seen from
+  // its front only, so back faces are left out; glass keeps both sides, so the far side of a
+  // cabin shows through the near one.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  draw_items(engine, view, view_proj, bias * light_view_proj, eye, false);
   glDisable(GL_CULL_FACE);
-  draw_items(engine, view_proj, bias * light_view_proj, eye, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  draw_items(engine, view_proj, bias * light_view_proj, eye, true);
+  draw_items(engine, view, view_proj, bias * light_view_proj, eye, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 

@@ -48,15 +48,18 @@ class SceneRenderer {
     const GpuMesh* mesh;
     glm::mat4 model;
     const MeshRenderer* renderer;
+    glm::vec3 center;  // the bounding sphere in the world
+    float radius;
+    bool mirrored;     // the model matrix turns the winding round
   };
 
   const GpuMesh* mesh(const std::string& name);
   GLuint texture(const Engine& engine, const std::string& name);
   void ensure_targets(int width, int height);
   void collect(const Engine& engine);
-  void draw_shadow_map(const glm::mat4& light_view_proj);
+  void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_sky(const glm::mat4& view_proj);
-  void draw_items(const Engine& engine, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
+  void draw_items(const Engine& engine, const glm::mat4& view, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                   const glm::vec3& camera_pos, bool transparent);
 
   GLuint lit_ = 0, depth_ = 0, sky_ = 0;
