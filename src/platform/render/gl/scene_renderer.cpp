@@ -360,7 +360,6 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  draw_sky(view_proj);
   // Every face is wound outwards and what is a single face (painted lines, plates) is seen from
   // its front only, so back faces are left out; glass keeps both sides, so the far side of a
   // cabin shows through the near one.
@@ -368,6 +367,9 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glCullFace(GL_BACK);
   draw_items(engine, view, view_proj, bias * light_view_proj, eye, false);
   glDisable(GL_CULL_FACE);
+  // The sky after the solid meshes, at the far plane with the depth test: it shades only the
+  // pixels nothing covers.
+  draw_sky(view_proj);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
