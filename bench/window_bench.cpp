@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/runtime.h"
 #include "app/script_runner.h"
@@ -26,10 +27,26 @@ namespace {
 
 using bl::FrameTimes;
 
+// Each part as its median over the frames, so a busy machine's preemptions do not swell it.
+// The processor time of all the process's threads (the GL's own included) per frame is printed
+// too: it does not grow when other programs share the cores.
 struct Figures {
-  double logic = 0, scene = 0, ui = 0, total = 0;
-  int frames = 0;
+  std::vector<double> logic, scene, ui, total;
+  double cpu_per_frame = 0;
+  int draw_calls = 0, triangles = 0, shadow_triangles = 0;  // of the last frame
 };
+
+double cpu_seconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
 
 bool run(bl::GameRuntime& runtime, const std::string& text) {
   std::ostringstream out, err;
@@ -42,24 +59,32 @@ bool run(bl::GameRuntime& runtime, const std::string& text) {
 
 Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
   Figures f;
+  const double cpu0 = cpu_seconds();
   for (int k = 0; k < frames; ++k) {
     const auto t0 = std::chrono::steady_clock::now();
     runtime.step(1.f / 60.f);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const FrameTimes& t = window.times();
-    f.total += total;
-    f.scene += t.scene;
-    f.ui += t.ui;
-    f.logic += std::max(0.0, total - t.scene - t.ui);
+    f.total.push_back(total);
+    f.scene.push_back(t.scene);
+    f.ui.push_back(t.ui);
+    f.logic.push_back(std::max(0.0, total - t.scene - t.ui));
   }
-  f.frames = frames;
+  f.cpu_per_frame = (cpu_seconds() - cpu0) / frames;
+  const bl::SceneRenderer& scene = window.scene_renderer();
+  f.draw_calls = scene.draw_calls();
+  f.triangles = scene.triangles();
+  f.shadow_triangles = scene.shadow_triangles();
   return f;
 }
 
 void print(const char* what, const Figures& f) {
-  const double n = f.frames;
-  std::printf("%-28s %6.1f fps   frame %6.2f ms = logic+physics %6.2f + scene %6.2f + ui %6.2f\n", what,
-              n / f.total, 1000.0 * f.total / n, 1000.0 * f.logic / n, 1000.0 * f.scene / n, 1000.0 * f.ui / n);
+  const double total = median(f.total);
+  std::printf("%-28s %6.1f fps   frame %6.2f ms = logic+physics %6.2f + scene %6.2f + ui %6.2f (medians), cpu %6.2f ms\n",
+              what, 1.0 / total, 1000.0 * total, 1000.0 * median(f.logic), 1000.0 * median(f.scene), 1000.0 * median(f.ui),
+              1000.0 * f.cpu_per_frame);
+  std::printf("%-28s %d draw calls, %d triangles, %d in the shadow map\n", "", f.draw_calls, f.triangles,
+              f.shadow_triangles);
 }
 
 }  // namespace

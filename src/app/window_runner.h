@@ -82,6 +82,7 @@ class GameWindow final : public FrameDrawer {
   // glFinish after each part of the drawing, so that FrameTimes say where the time goes.
   void set_measure(bool on) { measure_ = on; }
   const FrameTimes& times() const { return times_; }
+  const SceneRenderer& scene_renderer() const { return *scene_; }
 
   void draw(Engine& engine) override;
 

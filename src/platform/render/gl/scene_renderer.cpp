@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/render_quality.h"
 #include "platform/render/gl/scene_shaders.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
@@ -25,7 +26,6 @@ namespace bl {
 namespace {
 
 using namespace gl;
-constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 22.f;  // half the side of the square the shadow map covers, metres
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.42f, 0.78f, -0.46f));
 const glm::vec3 kSunColor{2.6f, 2.35f, 2.0f};
@@ -69,17 +69,28 @@ bool mirrors(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.f; 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 bool SceneRenderer::init(std::string& error) {
-  lit_ = gl::make_program(kLitVertex, kLitFragment, error);
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  quality_ = RenderQuality::choose(renderer ? renderer : "", int(max_samples));
+  log_info("renderer: %s GL, %s, scene at %.0f%% of the window, %d shadow tap%s", quality_.software ? "software" : "hardware",
+           quality_.samples ? (std::to_string(quality_.samples) + "x MSAA").c_str() : "edge filter",
+           double(quality_.scale) * 100.0, quality_.shadow_taps, quality_.shadow_taps == 1 ? "" : "s");
+
+  const std::string lit_fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" + kLitFragment;
+  lit_ = gl::make_program(kLitVertex, lit_fragment.c_str(), error);
   if (!lit_) return false;
   depth_ = gl::make_program(kDepthVertex, kDepthFragment, error);
   if (!depth_) return false;
   sky_ = gl::make_program(kSkyVertex, kSkyFragment, error);
   if (!sky_) return false;
+  fxaa_ = gl::make_program(kPostVertex, kFxaaFragment, error);
+  if (!fxaa_) return false;
   glGenVertexArrays(1, &empty_vao_);
 
   glGenTextures(1, &shadow_tex_);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, quality_.shadow_size, quality_.shadow_size, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -104,11 +115,6 @@ bool SceneRenderer::init(std::string& error) {
   glGenTextures(1, &white_tex_);
   glBindTexture(GL_TEXTURE_2D, white_tex_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-
-  GLint max_samples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  samples_ = std::min(4, int(max_samples));
-  if (const char* env = std::getenv("BAYLINE_MSAA")) samples_ = std::clamp(std::atoi(env), 0, int(max_samples));
   return true;
 }
 
@@ -123,32 +129,75 @@ SceneRenderer::~SceneRenderer() {
   glDeleteFramebuffers(1, &msaa_fbo_);
   glDeleteRenderbuffers(1, &msaa_color_);
   glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(2, frame_fbo_);
+  glDeleteTextures(2, frame_color_);
+  glDeleteRenderbuffers(1, &frame_depth_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteProgram(lit_);
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
+  glDeleteProgram(fxaa_);
 }
 
-void SceneRenderer::ensure_targets(int width, int height) {
-  if (width == target_w_ && height == target_h_ && msaa_fbo_) return;
+namespace {
+bool complete(const char* what, int width, int height) {
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+  log_warn("renderer: the %dx%d %s framebuffer is not complete", width, height, what);
+  return false;
+}
+}  // namespace
+
+// The scene's own targets at its internal size: a multisampled colour and depth buffer, or
+// (without multisampling) a colour texture the edge filter reads with a depth buffer; and the
+// single-sampled colour texture that is scaled onto the window when the scene is smaller.
+void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
+  if (width == target_w_ && height == target_h_ && scaled == target_scaled_ && frame_fbo_[0]) return;
   target_w_ = width;
   target_h_ = height;
-  if (!msaa_fbo_) {
-    glGenFramebuffers(1, &msaa_fbo_);
-    glGenRenderbuffers(1, &msaa_color_);
-    glGenRenderbuffers(1, &msaa_depth_);
+  target_scaled_ = scaled;
+  if (!frame_fbo_[0]) {
+    glGenFramebuffers(2, frame_fbo_);
+    glGenTextures(2, frame_color_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    log_warn("renderer: the %dx%d multisampled framebuffer is not complete", width, height);
+  if (quality_.samples > 0) {
+    if (!msaa_fbo_) {
+      glGenFramebuffers(1, &msaa_fbo_);
+      glGenRenderbuffers(1, &msaa_color_);
+      glGenRenderbuffers(1, &msaa_depth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaa_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaa_depth_);
+    complete("multisampled", width, height);
+  } else if (!frame_depth_) {
+    glGenRenderbuffers(1, &frame_depth_);
+  }
+  // Colour textures: [0] the scene (or its resolved samples), [1] the filtered frame to scale up.
+  // Only what this quality uses gets storage.
+  const int textures = quality_.samples > 0 ? (scaled ? 1 : 0) : (scaled ? 2 : 1);
+  for (int k = 0; k < 2; ++k) {
+    glBindTexture(GL_TEXTURE_2D, frame_color_[k]);
+    const bool used = k < textures;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, used ? width : 1, used ? height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_[k]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_color_[k], 0);
+    if (k == 0 && quality_.samples == 0) {
+      glBindRenderbuffer(GL_RENDERBUFFER, frame_depth_);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frame_depth_);
+    }
+    if (used) complete("scene", width, height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -247,7 +296,7 @@ void SceneRenderer::collect(const Engine& engine) {
 // Passes.
 void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj) {
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, quality_.shadow_size, quality_.shadow_size);
   glClear(GL_DEPTH_BUFFER_BIT);
   glUseProgram(depth_);
   glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
@@ -261,6 +310,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+    shadow_triangles_ += it.mesh->count / 3;
   }
 }
 
@@ -291,7 +341,7 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
   glUniform1f(at(lit_, "u_fog_density"), kFogDensity);
   glUniform4fv(at(lit_, "u_glow"), 1, glm::value_ptr(glow_));
   glUniform3fv(at(lit_, "u_glow_color"), 1, glm::value_ptr(glow_color_));
-  glUniform1f(at(lit_, "u_shadow_texel"), 1.f / float(kShadowSize));
+  glUniform1f(at(lit_, "u_shadow_texel"), 1.f / float(quality_.shadow_size));
   glUniform1i(at(lit_, "u_texture"), 0);
   glUniform1i(at(lit_, "u_shadow_map"), 1);
   glActiveTexture(GL_TEXTURE1);
@@ -313,15 +363,46 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
+    triangles_ += it.mesh->count / 3;
   }
   front_face(false);
 }
 
 // ---------------------------------------------------------------------------------------------
+// The scene's frame onto the window: the samples resolved, or the edge filter run; then scaled up
+// to the window's size when the scene is drawn smaller.
+void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
+  const bool scaled = scene_w != width || scene_h != height;
+  const auto blit = [](GLuint from, GLuint to, int w0, int h0, int w1, int h1) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, w0, h0, 0, 0, w1, h1, GL_COLOR_BUFFER_BIT, w0 == w1 && h0 == h1 ? GL_NEAREST : GL_LINEAR);
+  };
+  if (quality_.samples > 0) {
+    blit(msaa_fbo_, scaled ? frame_fbo_[0] : 0, scene_w, scene_h, scene_w, scene_h);
+    if (scaled) blit(frame_fbo_[0], 0, scene_w, scene_h, width, height);
+    return;
+  }
+  glDisable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? frame_fbo_[1] : 0);
+  glViewport(0, 0, scene_w, scene_h);
+  glUseProgram(fxaa_);
+  glUniform1i(at(fxaa_, "u_frame"), 0);
+  glUniform2f(at(fxaa_, "u_texel"), 1.f / float(scene_w), 1.f / float(scene_h));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_color_[0]);
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
+  if (scaled) blit(frame_fbo_[1], 0, scene_w, scene_h, width, height);
+}
+
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
-  draw_calls_ = 0;
+  draw_calls_ = triangles_ = shadow_triangles_ = 0;
   if (width <= 0 || height <= 0) return;
-  ensure_targets(width, height);
+  const int scene_w = quality_.scaled(width), scene_h = quality_.scaled(height);
+  const bool scaled = scene_w != width || scene_h != height;
+  ensure_targets(scene_w, scene_h, scaled);
   collect(engine);
   const Camera* camera = Camera::main(engine);
 
@@ -343,7 +424,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   focus.y = 0.f;
   const glm::mat4 light_view = glm::lookAt(focus + kSunDir * 60.f, focus, glm::vec3(0.f, 1.f, 0.f));
   glm::vec4 snapped = light_view * glm::vec4(focus, 1.f);
-  const float texel = 2.f * kShadowReach / float(kShadowSize);
+  const float texel = 2.f * kShadowReach / float(quality_.shadow_size);
   const glm::vec2 shift{std::fmod(snapped.x, texel), std::fmod(snapped.y, texel)};
   const glm::mat4 light_proj = glm::ortho(-kShadowReach + shift.x, kShadowReach + shift.x, -kShadowReach + shift.y,
                                           kShadowReach + shift.y, 1.f, 140.f);
@@ -356,8 +437,8 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   draw_shadow_map(light_view, light_view_proj);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa_fbo_);
-  glViewport(0, 0, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, quality_.samples > 0 ? msaa_fbo_ : frame_fbo_[0]);
+  glViewport(0, 0, scene_w, scene_h);
   glClearColor(0.f, 0.f, 0.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Every face is wound outwards and what is a single face (painted lines, plates) is seen from
@@ -377,9 +458,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  present(scene_w, scene_h, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
 }

@@ -1,7 +1,9 @@
 // Draws the 3D scene of an engine from its main camera: every active, enabled MeshRenderer with
 // its mesh from the mesh library, lit by one sun with a shadow map, the hemisphere and the car's
 // underglow Projector, in a sky with distance fog, into a multisampled buffer that is resolved
-// into the window's framebuffer. Needs a current GL 3.3 core (or GL ES 3.0) context.
+// into the window's framebuffer, or (where samples are dear: software GL) into a texture that an
+// edge filter smooths, drawn at a fraction of the window's size and scaled up (RenderQuality).
+// Needs a current GL 3.3 core (or GL ES 3.0) context.
 //
 // Meshes are uploaded the first time they are drawn; textures from the engine's TextureTable
 // whenever their version changes.
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+
+#include "platform/render/gl/render_quality.h"
 
 namespace bl {
 
@@ -30,8 +34,11 @@ class SceneRenderer {
   // Draws into the window's framebuffer (0), `width` x `height` pixels.
   void draw(const Engine& engine, int width, int height);
 
-  int msaa_samples() const { return samples_; }
+  const RenderQuality& quality() const { return quality_; }
+  // What the last frame drew in its main pass and in the shadow map.
   int draw_calls() const { return draw_calls_; }
+  int triangles() const { return triangles_; }
+  int shadow_triangles() const { return shadow_triangles_; }
 
  private:
   struct GpuMesh {
@@ -55,25 +62,29 @@ class SceneRenderer {
 
   const GpuMesh* mesh(const std::string& name);
   GLuint texture(const Engine& engine, const std::string& name);
-  void ensure_targets(int width, int height);
+  void ensure_targets(int width, int height, bool scaled);
+  void present(int scene_w, int scene_h, int width, int height);
   void collect(const Engine& engine);
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
                   const glm::vec3& camera_pos, bool transparent);
 
-  GLuint lit_ = 0, depth_ = 0, sky_ = 0;
+  GLuint lit_ = 0, depth_ = 0, sky_ = 0, fxaa_ = 0;
   GLuint empty_vao_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
-  int target_w_ = 0, target_h_ = 0, samples_ = 0;
+  GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
+  RenderQuality quality_;
+  int target_w_ = 0, target_h_ = 0;
+  bool target_scaled_ = false;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, GpuTexture, std::less<>> textures_;
   std::vector<Item> items_;
   glm::vec4 glow_{0.f};
   glm::vec3 glow_color_{0.f};
-  int draw_calls_ = 0;
+  int draw_calls_ = 0, triangles_ = 0, shadow_triangles_ = 0;
 };
 
 }  // namespace bl

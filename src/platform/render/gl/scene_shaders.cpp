@@ -3,7 +3,7 @@
 namespace bl::gl {
 
 // ---------------------------------------------------------------------------------------------
-// Lit surfaces: one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
+// Lit surfaces (SHADOW_TAPS, 1 or 4, is defined in front of the fragment shader): one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
 // highlight and sky reflection for glossy parts, emissive lamps, the underglow projector on the
 // ground, distance fog, then a filmic curve and gamma. Colours arrive in sRGB and are lit in
 // linear light.
@@ -71,12 +71,17 @@ float sun_shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0008 + 0.0015 * (1.0 - max(dot(n, u_sun_dir), 0.0));
+#if SHADOW_TAPS >= 4
   // Four bilinear compares (each already a 2 x 2 PCF in hardware) make a soft 4 x 4 edge.
   float lit = 0.0;
   for (int x = 0; x < 2; ++x)
     for (int y = 0; y < 2; ++y)
       lit += texture(u_shadow_map, vec3(p.xy + (vec2(float(x), float(y)) - 0.5) * 1.5 * u_shadow_texel, p.z - bias));
   return lit * 0.25;
+#else
+  // One bilinear compare: a 2 x 2 PCF edge in a single fetch.
+  return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+#endif
 }
 
 vec3 filmic(vec3 x) {
@@ -171,6 +176,47 @@ void main() {
   float sun = max(dot(dir, u_sun_dir), 0.0);
   sky += vec3(1.0, 0.8, 0.55) * (pow(sun, 12.0) * 0.35 + pow(sun, 300.0) * 1.5 + smoothstep(0.9994, 0.9997, sun) * 12.0);
   o_color = vec4(pow(filmic(sky), vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// ---------------------------------------------------------------------------------------------
+// The scene's frame onto the window: one triangle over the screen reading the scene's texture.
+const char* const kPostVertex = R"(
+out vec2 v_uv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  v_uv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// The edge filter that stands in for multisampling where samples are dear: where the luma
+// changes sharply across a pixel, the colour is blended along the edge (not across it) from a
+// few bilinear reads; flat areas keep their pixel as it is.
+const char* const kFxaaFragment = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_frame;
+uniform vec2 u_texel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 middle = texture(u_frame, v_uv).rgb;
+  float nw = luma(texture(u_frame, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
+  float ne = luma(texture(u_frame, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+  float sw = luma(texture(u_frame, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
+  float se = luma(texture(u_frame, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
+  float m = luma(middle);
+  float lo = min(m, min(min(nw, ne), min(sw, se)));
+  float hi = max(m, max(max(nw, ne), max(sw, se)));
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * u_texel;
+  vec3 a = 0.5 * (texture(u_frame, v_uv - dir / 6.0).rgb + texture(u_frame, v_uv + dir / 6.0).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(u_frame, v_uv - dir * 0.5).rgb + texture(u_frame, v_uv + dir * 0.5).rgb);
+  float lb = luma(b);
+  vec3 smooth_color = (lb < lo || lb > hi) ? a : b;
+  o_color = vec4(hi - lo < max(0.04, hi * 0.1) ? middle : smooth_color, 1.0);
 }
 )";
 

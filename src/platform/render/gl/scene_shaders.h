@@ -1,5 +1,5 @@
 // The scene's shader bodies (gl_program.h puts the version line in front): the lit surface, the
-// shadow map's depth pass and the sky.
+// shadow map's depth pass, the sky and the pass that puts the scene's frame on the window.
 #pragma once
 
 namespace bl::gl {
@@ -10,5 +10,7 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+extern const char* const kPostVertex;
+extern const char* const kFxaaFragment;
 
 }  // namespace bl::gl
