@@ -5,11 +5,13 @@
 // once with the plan made in the background (how the window runs the demo). For each: the
 // longest frame until the car first moves off (driver step, game frame and session check, as the
 // window's loop runs them), how many frames that took, and how the level ended. Frames with a
-// plan in flight are paced at 60 a second, as a window's are.
+// plan in flight are paced at 60 a second, as a window's are. Last, how long ending a session
+// takes when it ends a few frames into a plan (leaving the level, the game quitting).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -80,6 +82,31 @@ void run(int level, autodrive::PlanWait wait, const char* label) {
   std::filesystem::remove_all(folder);
 }
 
+// A background plan cancelled a few frames in: how long the session's end (the driver's stop,
+// which cancels the plan and joins its thread) stands in the frame.
+void cancel(int level) {
+  const auto folder = fresh_folder("cancel");
+  GameRuntime runtime({folder, 60, 1});
+  std::string error;
+  if (!start_level_from_button(runtime, level, false, proof_car_for_level(level), error)) return;
+  auto session = std::make_unique<AutoparkSession>(runtime, autodrive::PlanWait::Background);
+  int frames = 0;
+  while (frames < 10 || (!session->planning() && frames < 120)) {
+    const auto f0 = Clock::now();
+    session->before_frame();
+    runtime.step();
+    session->after_frame();
+    std::this_thread::sleep_until(f0 + std::chrono::microseconds(16667));
+    ++frames;
+  }
+  const bool in_flight = session->planning();
+  const auto t0 = Clock::now();
+  session.reset();
+  std::printf("cancel     ending the session %d frames in, %s: %.2f ms\n", frames,
+              in_flight ? "with the plan in flight" : "(the plan had already come)", since(t0) * 1e3);
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace bl
 
@@ -95,5 +122,6 @@ int main(int argc, char** argv) {
   std::printf("level %d \"%s\", Normal mode\n", level + 1, name.c_str());
   bl::run(level, bl::autodrive::PlanWait::InStep, "in step");
   bl::run(level, bl::autodrive::PlanWait::Background, "background");
+  bl::cancel(level);
   return 0;
 }

@@ -20,6 +20,10 @@ void PlanWorker::start(ParkingProblem problem, Pose2 from, PlanOptions options) 
       PlanResult failed;
       failed.why = std::string("the planner failed: ") + e.what();
       promise.set_value(std::move(failed));
+    } catch (...) {
+      PlanResult failed;
+      failed.why = "the planner failed";
+      promise.set_value(std::move(failed));
     }
   });
 }
