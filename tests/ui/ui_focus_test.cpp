@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/pad_nav.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/tap_blocker.h"
 #include "platform/ui/ui_focus.h"
 
@@ -113,14 +114,14 @@ TEST_F(Focus, OnlyButtonsATapWouldPressHoldTheFocus) {
   button("Disabled", canvas, {0.f, -200.f}).set_enabled(false);
 
   std::vector<FocusCandidate> found;
-  focusable_buttons(engine, 1280, 720, found);
+  focusable_controls(engine, 1280, 720, found);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(engine.resolve(found[0].id)->name(), "Shown");
   focus.update(engine, NavMove::Right, false);
   EXPECT_EQ(focused(), "Shown") << "nothing else can take it";
 
   lock.set_active(false);
-  focusable_buttons(engine, 1280, 720, found, &locked.object());
+  focusable_controls(engine, 1280, 720, found, &locked.object());
   EXPECT_EQ(found.size(), 1u) << "a left-out subtree keeps its buttons";
   focus.update(engine, NavMove::Right, false);
   EXPECT_EQ(focused(), "Locked") << "unlocked, the move reaches it";
@@ -186,6 +187,46 @@ TEST_F(Focus, ActivatePressesTheFocusedButtonOnce) {
   EXPECT_TRUE(focus.update(engine, NavMove::None, true));
   EXPECT_EQ(clicks->presses, 2);
   Button::press_hook = old;
+}
+
+TEST_F(Focus, LeftAndRightMoveAFocusedSliderUpAndDownMoveOn) {
+  button("Mute", canvas, {0.f, 150.f});
+  Object& track = rect("Volume", canvas, {0.f, 0.f}, {300.f, 40.f});
+  track.add<Image>();
+  Slider& volume = track.add<Slider>();
+  volume.max_value = 100.f;
+  volume.whole_numbers = true;
+  volume.set_value(50.f);
+  Object& under = rect("Hidden", canvas, {0.f, -200.f}, {300.f, 40.f});
+  under.add<Slider>();
+  rect("Sheet", canvas, {0.f, -200.f}, {400.f, 100.f}).add<Image>();  // covers the second slider
+
+  focus.update(engine, NavMove::None, false);
+  EXPECT_EQ(focused(), "Mute") << "a button takes the focus before a slider";
+  const struct {
+    NavMove move;
+    bool activate;
+    const char* focus;
+    float value;
+  } steps[] = {
+      {NavMove::Down, false, "Volume", 50.f},
+      {NavMove::Right, false, "Volume", 60.f},
+      {NavMove::Left, false, "Volume", 50.f},
+      {NavMove::Left, false, "Volume", 40.f},
+      {NavMove::None, true, "Volume", 40.f},  // A on a slider does nothing
+      {NavMove::Down, false, "Volume", 40.f},  // the covered slider below cannot take it
+      {NavMove::Up, false, "Mute", 40.f},
+  };
+  for (const auto& s : steps) {
+    focus.update(engine, s.move, s.activate);
+    EXPECT_EQ(focused(), s.focus) << int(s.move);
+    EXPECT_EQ(volume.value(), s.value) << int(s.move);
+  }
+  EXPECT_EQ(clicks->presses, 0);
+  volume.set_value(95.f);
+  focus.update(engine, NavMove::Down, false);
+  focus.update(engine, NavMove::Right, false);
+  EXPECT_EQ(volume.value(), 100.f) << "kept in its range";
 }
 
 TEST(PadNavigation, ThePadMovesOnAPushAndRepeatsWhileHeld) {

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/slider.h"
 
 namespace bl {
 
@@ -29,10 +30,29 @@ float range_gap(float a_min, float a_max, float b_min, float b_max) {
   return std::max({0.f, b_min - a_max, a_min - b_max});
 }
 
-void collect(const Object& o, const Object* left_out, std::vector<const Button*>& out) {
+void collect(const Object& o, const Object* left_out, std::vector<const Object*>& out) {
   if (&o == left_out || !o.active_in_hierarchy()) return;
-  if (const Button* b = o.get<Button>()) out.push_back(b);
+  if (o.get<Button>() || o.get<Slider>()) out.push_back(&o);
   for (const Object* child : o.children()) collect(*child, left_out, out);
+}
+
+bool is_within(const Object* o, const Object& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+// A slider reached by a tap at `at`: what the tap lands on is the slider, a part of it, or nothing.
+bool slider_takes(const Engine& engine, const Object& slider, glm::vec2 at) {
+  const Object* landed = tap_target(engine, at);
+  return !landed || is_within(landed, slider);
+}
+
+// A tenth of the slider's range, a whole step at least when it holds whole numbers.
+void nudge(Slider& s, float direction) {
+  float step = (s.max_value - s.min_value) / 10.f;
+  if (s.whole_numbers) step = std::max(1.f, std::round(step));
+  s.set_value(s.value() + direction * step);
 }
 
 }  // namespace
@@ -76,8 +96,8 @@ int nearest_in_direction(std::span<const ScreenRect> rects, int from, NavMove mo
 
 // ---------------------------------------------------------------------------------------------
 // The buttons that can hold the focus.
-void focusable_buttons(const Engine& engine, int width, int height, std::vector<FocusCandidate>& out,
-                       const Object* left_out) {
+void focusable_controls(const Engine& engine, int width, int height, std::vector<FocusCandidate>& out,
+                        const Object* left_out) {
   out.clear();
   std::vector<const Object*> canvases;
   for (const Object* root : engine.roots())
@@ -85,15 +105,19 @@ void focusable_buttons(const Engine& engine, int width, int height, std::vector<
   std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
     return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order;
   });
-  std::vector<const Button*> buttons;
-  for (const Object* canvas : canvases) collect(*canvas, left_out, buttons);
+  std::vector<const Object*> controls;
+  for (const Object* canvas : canvases) collect(*canvas, left_out, controls);
   const ScreenRect screen{{0.f, 0.f}, {float(width), float(height)}};
-  for (const Button* b : buttons) {
-    if (!b->active_and_enabled() || !b->interactable) continue;
-    const auto rect = screen_rect(b->object());
+  for (const Object* o : controls) {
+    const auto rect = screen_rect(*o);
     if (!rect || !screen.contains(rect->centre())) continue;
-    if (resolve_tap(engine, rect->centre()).button != b) continue;  // covered, or under a lock
-    out.push_back({b->object().id(), *rect, b->first_focus});
+    if (const Button* b = o->get<Button>()) {
+      if (!b->active_and_enabled() || !b->interactable) continue;
+      if (resolve_tap(engine, rect->centre()).button != b) continue;  // covered, or under a lock
+      out.push_back({o->id(), *rect, b->first_focus, false});
+    } else if (const Slider* s = o->get<Slider>(); s && s->active_and_enabled() && slider_takes(engine, *o, rect->centre())) {
+      out.push_back({o->id(), *rect, false, true});
+    }
   }
 }
 
@@ -112,11 +136,12 @@ bool UiFocus::was_focusable(std::uint64_t id) const {
 int UiFocus::choose_start() const {
   const auto area = [](const ScreenRect& r) { return (r.max.x - r.min.x) * (r.max.y - r.min.y); };
   int best = -1;
-  // Key: new before old, marked before unmarked, larger before smaller; drawing order breaks ties.
-  std::tuple<bool, bool, float> best_key{};
+  // Key: new before old, a button before a slider, marked before unmarked, larger before smaller;
+  // drawing order breaks ties.
+  std::tuple<bool, bool, bool, float> best_key{};
   for (std::size_t k = 0; k < now_.size(); ++k) {
     const FocusCandidate& c = now_[k];
-    const std::tuple<bool, bool, float> key{!was_focusable(c.id), c.first, area(c.rect)};
+    const std::tuple<bool, bool, bool, float> key{!was_focusable(c.id), !c.slider, c.first, area(c.rect)};
     if (best < 0 || key > best_key) {
       best = int(k);
       best_key = key;
@@ -148,7 +173,7 @@ int UiFocus::panel_that_opened(const Engine& engine) const {
 
 bool UiFocus::update(Engine& engine, NavMove move, bool activate, const Object* left_out) {
   std::swap(before_, now_);
-  focusable_buttons(engine, engine.app().screen_width(), engine.app().screen_height(), now_, left_out);
+  focusable_controls(engine, engine.app().screen_width(), engine.app().screen_height(), now_, left_out);
   int at = focused_ ? index_of(focused_) : -1;
   const int opened = at >= 0 ? panel_that_opened(engine) : -1;
   // The focus moved by itself: a press waits until the player has seen where it went.
@@ -158,6 +183,13 @@ bool UiFocus::update(Engine& engine, NavMove move, bool activate, const Object* 
   focused_ = at >= 0 ? now_[std::size_t(at)].id : 0;
   if (at < 0) return false;
 
+  if (now_[std::size_t(at)].slider && (move == NavMove::Left || move == NavMove::Right)) {
+    Object* o = engine.resolve(focused_);
+    Slider* s = o ? o->get<Slider>() : nullptr;
+    if (!s || moved_itself) return false;
+    nudge(*s, move == NavMove::Right ? 1.f : -1.f);
+    return true;
+  }
   if (move != NavMove::None) {
     rects_.clear();
     for (const FocusCandidate& c : now_) rects_.push_back(c.rect);
@@ -167,7 +199,7 @@ bool UiFocus::update(Engine& engine, NavMove move, bool activate, const Object* 
       focused_ = now_[std::size_t(at)].id;
     }
   }
-  if (!activate || moved_itself) return false;
+  if (!activate || moved_itself || now_[std::size_t(at)].slider) return false;
   // The same path as a tap at its centre.
   const TapResult tap = resolve_tap(engine, now_[std::size_t(at)].rect.centre());
   return tap.button && tap.button->object().id() == focused_ && tap.button->press();

@@ -5,12 +5,15 @@
 // Which buttons can hold the focus: those a tap at their centre presses (resolve_tap gives the
 // button itself), with that centre inside the screen. So a hidden, disabled or non-interactable
 // button, one under a lock icon and one under a panel that covers it never holds it, and
-// whatever the hit test says the player can press, the focus can reach.
+// whatever the hit test says the player can press, the focus can reach. Sliders (the volume, the
+// wheel settings) hold it too where a tap at their centre lands on them or on nothing: there Left
+// and Right change the value by a tenth of its range (a whole step at least for whole numbers),
+// and Up and Down move on. Scroll bars do not: the gear lever has its own keys and buttons.
 //
 // Where the focus starts: whenever the focused button can no longer hold it (its panel closed, a
 // panel opened over it) or nothing holds it yet, it goes to a button that has just become
-// focusable, so a panel that opens takes the focus; among those, one marked `first_focus`, else
-// the largest, else the first in drawing order. With nothing new, the same choice is made among
+// focusable, so a panel that opens takes the focus; among those, a button before a slider, one
+// marked `first_focus`, else the largest, else the first in drawing order. With nothing new, the same choice is made among
 // all of them. A panel that opens beside the focused button (a notice) takes the focus too: when a
 // marked button becomes focusable and no button of its panel (its nearest ancestor that is not a
 // button) was focusable before, the focus goes to it.
@@ -45,11 +48,12 @@ struct FocusCandidate {
   std::uint64_t id = 0;  // the button's object
   ScreenRect rect;
   bool first = false;  // marked to take the focus when its panel opens
+  bool slider = false;
 };
 
-// The buttons that can hold the focus on a screen of `width` x `height` pixels, in drawing order;
-// none from under `left_out` when it is given.
-void focusable_buttons(const Engine& engine, int width, int height, std::vector<FocusCandidate>& out,
+// The buttons and sliders that can hold the focus on a screen of `width` x `height` pixels, in
+// drawing order; none from under `left_out` when it is given.
+void focusable_controls(const Engine& engine, int width, int height, std::vector<FocusCandidate>& out,
                        const Object* left_out = nullptr);
 
 class UiFocus {
@@ -57,7 +61,7 @@ class UiFocus {
   // One step before the engine's frame: keeps the focus on a button that can hold it (choosing a
   // start where needed), applies `move`, and presses the focused button when `activate` is set;
   // not in a step where the focus had to move by itself, which the player has not seen yet.
-  // Returns true when a press went through. Buttons under `left_out` never take the focus (a
+  // Returns true when a press went through (or a slider moved). Buttons under `left_out` never take the focus (a
   // running level leaves its overlay to the pointer, so the pad keeps driving).
   bool update(Engine& engine, NavMove move, bool activate, const Object* left_out = nullptr);
   // Some button holds the focus (after the last update).
