@@ -95,9 +95,28 @@ void CanvasManager::step_cross_promo() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// step_page_arrow_lookups: the arrows of the page on show. A tag lookup finds only a showing
+// arrow, and the arrows step hides them while the strip slides; so an arrow of the page on show
+// that was hidden when its page closed cannot be found again by tag, and the reference would stay
+// on the other page's arrow: the page would then never show that arrow again, and a strip moved
+// to its last sub-page would have none at all. When the tag finds nothing, the page on show is
+// searched for its own hidden arrow; with no page showing, the previous reference stays.
+namespace {
+Object* tagged_in(Object* root, std::string_view tag) {
+  if (!root) return nullptr;
+  if (root->tag() == tag) return root;
+  for (Object* child : root->children())
+    if (Object* found = tagged_in(child, tag)) return found;
+  return nullptr;
+}
+}  // namespace
+
 void CanvasManager::step_page_arrow_lookups() {
+  Object* page = showing(LevelPanel) ? LevelPanel : showing(ImpLevelPanel) ? ImpLevelPanel : nullptr;
   if (Object* left = engine().find_with_tag("LeftLevel")) LeftLevel = left;
+  else if (Object* own = tagged_in(page, "LeftLevel")) LeftLevel = own;
   if (Object* right = engine().find_with_tag("RightLevel")) RightLevel = right;
+  else if (Object* own = tagged_in(page, "RightLevel")) RightLevel = own;
 }
 
 void CanvasManager::step_level_strip_lookup() {

@@ -143,6 +143,7 @@ class CanvasManager final : public Component {
   void apply_reload_flags();
   void hide_open_level_locks();
   void set_strip_start();
+  Vec3 page_move_origin() const;
 
   // per-frame steps, in their order
   void step_cross_promo();
@@ -159,6 +160,7 @@ class CanvasManager final : public Component {
   // launch steps that need the level's objects
   void choose_level(int level, bool impossible);
   void launch(int level, bool impossible);
+  void hide_menu_screens();
   void place_player(int level);
   void switch_to_level_camera();
   void switch_dashboard_to_full();

@@ -73,6 +73,12 @@ void CanvasManager::initializeImpossibleLevel(int level) { launch(level, true); 
 // left, the clock armed and the score reported. A level the scene has no content for is refused
 // before anything changes: launching it would leave the player in an empty scene with no menu and
 // no way back.
+//
+// A level plays with no menu screen over it. Leaving the page is not always enough: a tap on Play
+// in the frame between a restart's reload and its relaunch opens the garage, and a car chosen on
+// the Impossible page's car-choice panel leaves that page beneath the garage. Any menu screen
+// still showing goes with the page, or its buttons would act on the level in play (a purchase, a
+// car change, a second launch).
 void CanvasManager::launch(int level, bool impossible) {
   if (!in_table(Levels.size(), level)) {
     log_warn("CanvasManager.%s: no level %d in the scene (%zu levels); nothing starts",
@@ -83,6 +89,7 @@ void CanvasManager::launch(int level, bool impossible) {
   hide(BackBtn);
   prefs.set_int(impossible ? "ImpLevels" : "Levels", level);
   hide(impossible ? ImpLevelPanel : LevelPanel);
+  hide_menu_screens();
   show(Levels[std::size_t(level)]);
   place_player(level);
   hide(CanvasCam);
@@ -97,6 +104,17 @@ void CanvasManager::launch(int level, bool impossible) {
   // Impossible starts report their own index; Normal ones the stored "Levels", which is the same.
   send_level_start(impossible ? level : prefs.get_int("Levels", 0));
   request_interstitial();
+}
+
+// ---------------------------------------------------------------------------------------------
+// hide_menu_screens: every menu screen that may be left showing when a level starts.
+void CanvasManager::hide_menu_screens() {
+  hide(MainPanel);
+  hide(GaragePanel);
+  hide(ModePanel);
+  hide(LevelPanel);
+  hide(ImpLevelPanel);
+  hide_all(SeasonCarSelectPanel);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "flow/canvas_manager_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "flow/ad_requests.h"
 #include "garage/cam.h"
@@ -54,7 +55,7 @@ void CanvasManager::Left() {
   // The arrows still show in the frame after a press, before the strip has moved; a second
   // press then would aim past the last page and leave the player with no arrow at all.
   if (!arrow_windows(Points->local_position().x).left) return;
-  NewPos = Points->position() - Vec3(float(engine().app().screen_width()), 0.f, 0.f);
+  NewPos = page_move_origin() - Vec3(float(engine().app().screen_width()), 0.f, 0.f);
   LeftLev = true;
   RightLev = false;
 }
@@ -65,9 +66,23 @@ void CanvasManager::Right() {
     return;
   }
   if (!arrow_windows(Points->local_position().x).right) return;  // see Left
-  NewPos = Points->position() + Vec3(float(engine().app().screen_width()), 0.f, 0.f);
+  NewPos = page_move_origin() + Vec3(float(engine().app().screen_width()), 0.f, 0.f);
   LeftLev = false;
   RightLev = true;
+}
+
+// page_move_origin: where a page move measures from. The arrows show as soon as the strip is
+// within a unit or two of its resting place, so a quick press finds it not quite there; measured
+// from the strip itself, that remainder would carry into the new target and add up press by
+// press until the strip came to rest outside every arrow window, with no arrow left to reach the
+// other sub-pages until the next reload. While the strip is nearly at its target, the move
+// measures from the target; a strip far from it (passing a window on a long slide) measures
+// from where it is. Only x differs; y and z are the strip's own.
+Vec3 CanvasManager::page_move_origin() const {
+  const Vec3 at = Points->position();
+  const float half_page = 0.5f * float(engine().app().screen_width());
+  if (std::abs(NewPos.x - at.x) < half_page) return Vec3(NewPos.x, at.y, at.z);
+  return at;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -472,6 +472,7 @@ void build_garage(MainScene& s) {
   entry.GaragePanel = s.cm.GaragePanel;
   entry.BackBtn = s.cm.BackBtn;
   entry.MainButtons = flow.MainButtons;
+  entry.MenuScreens = {s.cm.ModePanel, s.cm.LevelPanel, s.cm.ImpLevelPanel};
   entry.Display = &display;
   if (Button* customise = s.cm.CustomizeBtn ? s.cm.CustomizeBtn->get<Button>() : nullptr)
     customise->on_click.push_back(bl::bind(entry, "Enter"));

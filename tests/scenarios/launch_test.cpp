@@ -64,5 +64,66 @@ TEST(Launch, ImpossibleLevelUsesTheSameLevelWithTheCountdownBox) {
   EXPECT_FALSE(game.active(kImpPage));
 }
 
+// A level plays with no menu screen over it, however the player reached the launch. Each case is a
+// player's taps (found by the monkey) that once left a menu screen showing over the running level,
+// its buttons live: the garage, opened by a tap on Play in the frame between a restart's reload
+// and its relaunch, in both modes; a season's car-choice panel, when a level button sliding in
+// beside it was tapped.
+TEST(Launch, ALevelStartsWithNoMenuScreenLeftOverIt) {
+  const auto restart_then_play = [](const std::string& mode_button, const std::string& page) {
+    return "seconds 2.3\n"
+           "press Canvas/MainPanel/PlayBtn\n"
+           "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+           "press Canvas/ModePanel/" + mode_button + "\n"
+           "frames 2\n"
+           "press " + level_button(page, 0) + "\n"
+           "frames 5\n"
+           "press Canvas/Hud/CameraOrbitCanvas/PauseBtn\n"
+           "press Canvas/PausePanel/RestartBtn\n"
+           "seconds 1.5\n"
+           "expect active Canvas/MainPanel\n"  // the new scene's menu, before the relaunch
+           "press Canvas/MainPanel/PlayBtn\n"
+           "frames 5\n";
+  };
+  struct Case {
+    const char* name;
+    std::string taps;
+    int level;
+  };
+  const Case cases[] = {
+      {"Play between a Normal restart's reload and its relaunch", restart_then_play("NormalBtn", kNormalPage), 0},
+      {"Play between an Impossible restart's reload and its relaunch", restart_then_play("ImpossibleBtn", kImpPage), 0},
+      {"a level button sliding in beside a season's car-choice panel",
+       "pref-int Car3 1\n"
+       "pref-int SelectedCar 3\n"
+       "pref-int LevelLocks 12\n"
+       "seconds 2.3\n"
+       "press Canvas/MainPanel/PlayBtn\n"
+       "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+       "press Canvas/ModePanel/NormalBtn\n"
+       "frames 2\n"
+       "press " + level_button(kNormalPage, 0) + "\n"  // season 0 does not admit car 3
+       "frames 2\n"
+       "expect active Canvas/SeasonCarSelectPanel/Season0\n"
+       "press Canvas/LevelPanel/LeftLevel\n"
+       "frames 9\n"
+       "press " + level_button(kNormalPage, 10) + "\n"  // season 1 does
+       "frames 2\n",
+       10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    ASSERT_EQ(game.script(c.taps), "");
+    EXPECT_TRUE(game.active("Levels/Level" + std::to_string(c.level)));
+    for (const char* screen : {"Canvas/MainPanel", "Canvas/GaragePanel", "Canvas/ModePanel", "Canvas/LevelPanel",
+                               "Canvas/ImpLevelPanel", "Canvas/SeasonCarSelectPanel/Season0",
+                               "Canvas/SeasonCarSelectPanel/Season1", "Canvas/SeasonCarSelectPanel/Season2",
+                               "Canvas/BackBtn"})
+      EXPECT_FALSE(game.active(screen)) << screen << " shows over the level";
+    EXPECT_TRUE(game.active("Canvas/Hud/CameraOrbitCanvas"));
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -69,6 +69,61 @@ TEST(LevelPages, ArrowsHideDuringASlideAndShowAgainOnTheNextSubPage) {
   EXPECT_LT(strip_x(game, kNormalPage), -638.f);
 }
 
+// Walks over the arrows, as players make them: each page ends on a sub-page that shows its arrows,
+// so every sub-page stays in reach. A quick player taps an arrow the first frame it shows, with the
+// strip still a unit short of its place; that remainder once carried into the next target and
+// added up tap by tap until the strip rested between windows with no arrow at all. A look at the
+// other page hid an arrow that its page's lookup could then never find again.
+TEST(LevelPages, EveryWalkOverTheArrowsEndsOnASubPageWithItsArrows) {
+  // 'L' and 'R' tap that arrow the first frame it shows; 'l' and 'r' tap it once the strip is
+  // still; 'N' and 'I' go back to the mode panel and open the Normal or the Impossible page.
+  struct Case {
+    const char* walk;
+    std::string page;  // the page showing at the end
+    int sub_page;      // where its strip ends
+  };
+  const Case cases[] = {
+      {"LLR", kNormalPage, 1},
+      {"LLRRLLRR", kNormalPage, 0},
+      {"LLRRLLRRLLR", kImpPage, 1},
+      {"NIN" "l", kNormalPage, 1},
+      {"NIN" "ll", kNormalPage, 2},
+      {"NIN" "llr", kNormalPage, 1},
+      {"INI" "l", kImpPage, 1},
+  };
+  const float windows[3][2] = {{640.f, 642.f}, {-640.f, -638.f}, {-1920.f, -1916.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    Game game;
+    game.boot();
+    const bool starts_impossible = c.walk[0] == 'I' || (c.walk[0] != 'N' && c.page == kImpPage);
+    open_page(game, starts_impossible);
+    std::string page = starts_impossible ? kImpPage : kNormalPage;
+    game.frames(2);
+    for (const char* step = c.walk; *step; ++step) {
+      const char tap = *step;
+      if (tap == 'N' || tap == 'I') {
+        page = tap == 'I' ? kImpPage : kNormalPage;
+        ASSERT_EQ(game.script(std::string("press Canvas/BackBtn\nframes 1\npress Canvas/ModePanel/") +
+                              (tap == 'I' ? "ImpossibleBtn" : "NormalBtn") + "\nseconds 3\n"),
+                  "");
+        continue;
+      }
+      const std::string arrow = page + (tap == 'L' || tap == 'l' ? "/LeftLevel" : "/RightLevel");
+      if (tap == 'l' || tap == 'r') game.seconds(3.f);
+      for (int k = 0; k < 600 && !game.active(arrow); ++k) game.frames(1);
+      ASSERT_EQ(game.script("press " + arrow + "\nframes 2\n"), "") << "tap " << step - c.walk + 1;
+    }
+    game.seconds(3.f);
+    ASSERT_EQ(page, c.page);
+    const float x = strip_x(game, page);
+    EXPECT_GT(x, windows[c.sub_page][0]);
+    EXPECT_LT(x, windows[c.sub_page][1]);
+    EXPECT_EQ(game.active(page + "/LeftLevel"), c.sub_page < 2);
+    EXPECT_EQ(game.active(page + "/RightLevel"), c.sub_page > 0);
+  }
+}
+
 TEST(LevelPages, BarsAndLockIconsFollowTheOpenLevelCounts) {
   struct Case {
     int open;

@@ -85,5 +85,52 @@ TEST(Taps, TheGarageOverTheImpossiblePageTakesThePagesTaps) {
   EXPECT_EQ(game.prefs().get_int("SelectedCar", -1), 0) << "only an owned car is driven";
 }
 
+// The customisation screen leaves the car in view and so covers little: a menu screen left beneath
+// the garage (the Impossible page after its car-choice panel, or the mode panel that Back opens
+// from there) would take taps through it, starting a level or opening a car-choice panel beneath
+// the customisation. Customise closes them; leaving customisation returns to the showroom alone.
+TEST(Taps, CustomisationLeavesNoMenuScreenBeneathIt) {
+  const std::string garage_over_the_page =
+      "press Canvas/MainPanel/PlayBtn\n"
+      "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+      "press Canvas/ModePanel/ImpossibleBtn\n"
+      "frames 1\n"
+      "press " + level_button(kImpPage, 0) + "\n"  // season 0 does not admit car 4
+      "press Canvas/SeasonCarSelectPanel/Season0/Ok0\n"
+      "frames 1\n"
+      "expect active Canvas/GaragePanel\n"
+      "expect active " + kImpPage + "\n";
+  struct Case {
+    const char* name;
+    std::string taps;
+    std::string beneath;  // the screen left under the garage
+  };
+  const Case cases[] = {
+      {"the Impossible page", garage_over_the_page, kImpPage},
+      {"the mode panel", garage_over_the_page + "press Canvas/BackBtn\nframes 1\nexpect active Canvas/GaragePanel\n",
+       "Canvas/ModePanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game;
+    game.prefs().set_int("Car4", 1);
+    game.prefs().set_int("SelectedCar", 4);
+    game.boot();
+    ASSERT_EQ(game.script(c.taps + "expect active " + c.beneath + "\n"
+                          "press Canvas/GaragePanel/CustomizeBtn\n"
+                          "frames 1\n"
+                          "expect active Canvas/Hud/VantorCanvas/Customization/GarageScreen/MainButtons\n"),
+              "");
+    for (const std::string& screen : {kImpPage, kNormalPage, std::string("Canvas/ModePanel")})
+      EXPECT_FALSE(game.active(screen)) << screen << " is left beneath the customisation";
+    ASSERT_EQ(game.script("press Canvas/Hud/VantorCanvas/Customization/GarageScreen/GarageBackBtn\n"
+                          "frames 1\n"
+                          "expect active Canvas/GaragePanel\n"),
+              "");
+    for (const std::string& screen : {kImpPage, kNormalPage, std::string("Canvas/ModePanel")})
+      EXPECT_FALSE(game.active(screen)) << screen << " shows with the showroom";
+  }
+}
+
 }  // namespace
 }  // namespace bl::test
