@@ -1,8 +1,11 @@
 #include "app/monkey.h"
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 #include <unordered_set>
 
 #include "app/runtime.h"
@@ -11,6 +14,7 @@
 #include "level/star_calculator.h"
 #include "level/time_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/operations.h"
 #include "platform/core/object.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
@@ -73,6 +77,7 @@ class Monkey {
   MonkeyResult run(long long events) {
     MonkeyResult result;
     was_in_level_ = false;
+    remember_progress();
     for (long long k = 0; k < events; ++k) {
       std::string line = pick_event();
       count(line, result);
@@ -125,11 +130,13 @@ class Monkey {
 
   std::string pick_event() {
     Engine& engine = runtime_.engine();
+    tap_buys_ = false;
     const int kind = std::uniform_int_distribution<int>(0, 9)(random_);
     if (kind <= 5) {
       reachable_buttons(engine, buttons_);
       if (!buttons_.empty()) {
         Button* b = buttons_[std::uniform_int_distribution<std::size_t>(0, buttons_.size() - 1)(random_)];
+        tap_buys_ = buys(*b);
         return "press " + b->object().path();
       }
     }
@@ -148,6 +155,7 @@ class Monkey {
     if (const int coins = runtime_.prefs().get_int("Coins", 0); coins < 0)
       return "\"Coins\" is negative: " + std::to_string(coins);
     if (log_error_count() != errors_at_start_) return "an error was logged: " + std::string(log_last_error());
+    if (std::string lost = progress_lost(); !lost.empty()) return lost;
 
     const CanvasManager* menu = CanvasManager::instance;
     if (menu && &menu->engine() == &engine) {
@@ -156,6 +164,8 @@ class Monkey {
         for (const Object* car : menu->Cars) cars += showing(car);
         if (cars != 1) return "the showroom shows " + std::to_string(cars) + " cars";
       }
+      if (const std::string under_menu = level_under_menu(*menu); !under_menu.empty()) return under_menu;
+      if (const std::string stranded = strip_without_arrows(*menu); !stranded.empty()) return stranded;
       int clocks = 0;
       if (!menu->StarBox.empty() && showing(menu->StarBox[0]))
         if (const StarCalculator* c = menu->StarBox[0]->get<StarCalculator>(); c && c->enabled()) ++clocks;
@@ -207,6 +217,96 @@ class Monkey {
     return false;
   }
 
+  // ---- saved progress ----
+  static bool buys(const Button& b) {
+    for (const Binding& binding : b.on_click)
+      if (binding.op && binding.op->name.starts_with("Buy")) return true;
+    return false;
+  }
+
+  // An ownership key: "Car" + n (a car), or "Car" + n + kind + k (a garage item bought).
+  static bool ownership_key(std::string_view key) {
+    auto digits = [&key]() {
+      std::size_t n = 0;
+      while (n < key.size() && key[n] >= '0' && key[n] <= '9') ++n;
+      key.remove_prefix(n);
+      return n > 0;
+    };
+    if (!key.starts_with("Car")) return false;
+    key.remove_prefix(3);
+    if (!digits()) return false;
+    if (key.empty()) return true;
+    for (std::string_view kind : {"BodyColor", "TextureColor", "NeonCol", "BuyRim"})
+      if (key.starts_with(kind)) {
+        key.remove_prefix(kind.size());
+        return digits() && key.empty();
+      }
+    return false;
+  }
+
+  void remember_progress() {
+    const PrefStore& prefs = runtime_.prefs();
+    coins_ = prefs.get_int("Coins", 0);
+    level_locks_ = prefs.get_int("LevelLocks", 1);
+    imp_level_locks_ = prefs.get_int("ImpLevelLocks", 1);
+    for (const auto& [key, value] : prefs.entries())
+      if (value.kind == PrefKind::Int && value.int_value == 1 && ownership_key(key)) owned_.insert(key);
+  }
+
+  // What the last event took that it had no right to, or empty; the new state is then kept.
+  std::string progress_lost() {
+    const PrefStore& prefs = runtime_.prefs();
+    std::string lost;
+    const int coins = prefs.get_int("Coins", 0);
+    if (coins < coins_ && !tap_buys_)
+      lost = "\"Coins\" fell from " + std::to_string(coins_) + " to " + std::to_string(coins) + " with nothing bought";
+    const std::tuple<const char*, int, int> counts[] = {
+        {"LevelLocks", level_locks_, prefs.get_int("LevelLocks", 1)},
+        {"ImpLevelLocks", imp_level_locks_, prefs.get_int("ImpLevelLocks", 1)}};
+    for (const auto& [key, before, now] : counts)
+      if (lost.empty() && now < before)
+        lost = "\"" + std::string(key) + "\" fell from " + std::to_string(before) + " to " + std::to_string(now);
+    for (const std::string& key : owned_)
+      if (lost.empty() && prefs.get_int(key, 0) != 1) lost = "\"" + key + "\" is no longer owned";
+    remember_progress();
+    return lost;
+  }
+
+  // A running level has the screen to itself: no menu screen (nor the menu's back button) is
+  // left showing over it, since the menus' buttons would then act on a level in play.
+  std::string level_under_menu(const CanvasManager& menu) const {
+    int running = -1;
+    for (std::size_t k = 0; k < menu.Levels.size() && running < 0; ++k)
+      if (showing(menu.Levels[k])) running = int(k);
+    if (running < 0) return {};
+    std::vector<const Object*> screens{menu.MainPanel, menu.GaragePanel, menu.ModePanel,
+                                       menu.LevelPanel, menu.ImpLevelPanel, menu.BackBtn};
+    for (const Object* p : menu.SeasonCarSelectPanel) screens.push_back(p);
+    for (const Object* screen : screens)
+      if (showing(screen))
+        return "level " + std::to_string(running + 1) + " runs under '" + screen->path() + "'";
+    return {};
+  }
+
+  // A level page's strip that has come to rest shows a page arrow: without one, the page's other
+  // sub-pages (and the levels on them) are out of reach until the next reload.
+  std::string strip_without_arrows(const CanvasManager& menu) {
+    const Object* strip = menu.Points;
+    const Object* page = strip ? strip->parent() : nullptr;
+    if (!showing(strip) || !page) {
+      strip_x_.reset();
+      return {};
+    }
+    const float x = strip->local_position().x;
+    const bool at_rest = strip_x_ && strip == strip_ && std::abs(x - *strip_x_) < 1e-3f;
+    strip_ = strip;
+    strip_x_ = x;
+    if (!at_rest) return {};
+    for (const Object* child : page->children())
+      if ((child->tag() == "LeftLevel" || child->tag() == "RightLevel") && showing(child)) return {};
+    return "the strip of '" + page->path() + "' rests at x " + std::to_string(x) + " with no page arrow";
+  }
+
   static bool transition_showing(const CanvasManager& menu) {
     for (const Object* t : menu.Transission)
       if (showing(t)) return true;
@@ -220,6 +320,11 @@ class Monkey {
   std::vector<Button*> buttons_;
   std::unordered_set<std::string> tapped_;
   bool was_in_level_ = false;
+  const Object* strip_ = nullptr;  // the level strip last seen, and its local x then
+  std::optional<float> strip_x_;
+  bool tap_buys_ = false;  // the event is a tap on a purchase button
+  int coins_ = 0, level_locks_ = 1, imp_level_locks_ = 1;
+  std::unordered_set<std::string> owned_;  // ownership keys that held 1
   long long errors_at_start_;
   float last_tappable_ = 0.f;
 };

@@ -9,7 +9,14 @@
 // the script runner, so the lines run so far replay the run exactly with the same --seed.
 //
 // Invariants, after every event:
-//   "Coins" is never negative;
+//   "Coins" is never negative, and falls only on a tap of a purchase button (one bound to an
+//   operation named Buy...: a car, a garage item, a paid save of the wheel settings);
+//   saved progress is never lost: the unlock counts never fall, and a car or a garage item once
+//   owned (its key holds 1) stays owned;
+//   while a level runs, no menu screen (main, garage, mode, a level page, a season's car choice)
+//   nor the menu's back button shows over it;
+//   a level page whose strip has come to rest shows a page arrow (else its other sub-pages and
+//   their levels are out of reach until the next reload);
 //   while the showroom shows (the garage panel is open), exactly one showroom car shows;
 //   at most one level clock runs;
 //   no panel is left open that nothing can close: every open panel of the menus and of a level

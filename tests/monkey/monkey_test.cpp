@@ -100,5 +100,81 @@ TEST(Monkey, CatchesAPanelThatNothingCanClose) {
   EXPECT_NE(result.broken.find("is open and no tap reaches a button on it"), std::string::npos) << result.broken;
 }
 
+// Saved progress taken away behind the player's back (by a tap's side effect here) is caught and
+// named; a key that only records a choice may change freely.
+TEST(Monkey, CatchesLostProgress) {
+  struct Case {
+    const char* key;
+    int before, after;
+    const char* broken;  // empty: nothing is lost
+  };
+  const Case cases[] = {
+      {"Coins", 1000, 900, "\"Coins\" fell from 1000 to 900 with nothing bought"},
+      {"LevelLocks", 5, 3, "\"LevelLocks\" fell from 5 to 3"},
+      {"ImpLevelLocks", 2, 1, "\"ImpLevelLocks\" fell from 2 to 1"},
+      {"Car3", 1, 0, "\"Car3\" is no longer owned"},
+      {"Car0BuyRim2", 1, 0, "\"Car0BuyRim2\" is no longer owned"},
+      {"Car0BodyColor4", 1, 0, "\"Car0BodyColor4\" is no longer owned"},
+      {"Car0BodyColor", 1, 0, ""},  // the colour chosen, not one bought
+      {"Car0NeonColor", 3, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Game game;
+    game.prefs().set_int(c.key, c.before);
+    to_showroom(game);
+    const Button::PressHook game_hook = Button::press_hook;
+    PrefStore& prefs = game.prefs();
+    Button::press_hook = [game_hook, &prefs, c](Button& b) {
+      if (game_hook) game_hook(b);
+      prefs.set_int(c.key, c.after);
+    };
+    const MonkeyResult result = run_monkey(game.runtime(), 60, 3);
+    Button::press_hook = game_hook;
+    EXPECT_EQ(result.broken, c.broken);
+    EXPECT_GE(result.taps, 1);  // the hook ran
+    if (!*c.broken) {
+      EXPECT_EQ(result.events, 60);
+    }
+  }
+}
+
+TEST(Monkey, CatchesAMenuScreenOverARunningLevel) {
+  for (const char* screen : {"Canvas/GaragePanel", "Canvas/SeasonCarSelectPanel/Season1", "Canvas/BackBtn"}) {
+    SCOPED_TRACE(screen);
+    Game game;
+    game.boot();
+    ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\n"
+                          "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+                          "press Canvas/ModePanel/NormalBtn\n"
+                          "frames 2\n"
+                          "press Canvas/LevelPanel/Points/Page0/LevelBtn0\n"
+                          "frames 2\n"
+                          "expect active Levels/Level0\n"),
+              "");
+    game.engine().find_path(screen)->set_active(true);
+    const MonkeyResult result = run_monkey(game.runtime(), 1, 3);
+    EXPECT_TRUE(result.broken.starts_with("level 1 runs under '")) << result.broken;
+  }
+}
+
+// A level page's strip held still outside every arrow window (its level buttons off screen and the
+// back button gone, so the page stays open) is a page stranded without arrows.
+TEST(Monkey, CatchesAStripRestingWithNoPageArrow) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                        "frames 2\n"),
+            "");
+  CanvasManager& menu = *CanvasManager::instance;
+  Object* strip = game.engine().find_path("Canvas/LevelPanel/Points");
+  ASSERT_TRUE(strip);
+  strip->set_local_position({3000.f, strip->local_position().y, 0.f});  // every sub-page off screen
+  menu.NewPos = strip->position();
+  menu.BackBtn->set_active(false);
+  const MonkeyResult result = run_monkey(game.runtime(), 3, 3);
+  EXPECT_TRUE(result.broken.starts_with("the strip of 'Canvas/LevelPanel' rests at x 3000")) << result.broken;
+}
+
 }  // namespace
 }  // namespace bl::test
