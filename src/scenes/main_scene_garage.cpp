@@ -445,7 +445,9 @@ void build_garage(MainScene& s) {
   ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
             {900.f, 34.f}, 24.f);
   flow.CanvasCam = &canvas_cam;
-  ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
+  ui::keep_to_edge(
+      ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back")).object(),
+      1.f);
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},

@@ -54,7 +54,7 @@ void fail_buttons(MainScene& s, Object& panel, float y) {
 void build_clocks(MainScene& s, Object& hud) {
   Engine& e = s.engine;
   Object& boxes = ui::node(e, &hud, "StarBox", {0.f, 0.f}, kScreen);
-  Object& normal = ui::hidden(ui::panel(e, &boxes, "StarBox0", {-470.f, 280.f}, {300.f, 110.f}));
+  Object& normal = ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox0", {-470.f, 280.f}, {300.f, 110.f}), 1.f));
   StarCalculator& stars = normal.add<StarCalculator>();
   stars.TimerText = &ui::label(e, &normal, "TimerText", "00", {0.f, 22.f}, {280.f, 50.f}, 40.f);
   stars.TimerText->bold = true;
@@ -62,15 +62,17 @@ void build_clocks(MainScene& s, Object& hud) {
   stars.StarImage->fill_method = FillMethod::Horizontal;
   stars.StarImage->raycast_target = false;  // a gauge, not a control: taps go through it
 
-  Object& countdown = ui::hidden(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}));
+  Object& countdown =
+      ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}), 1.f));
   TimeManager& clock = countdown.add<TimeManager>();
   clock.Text = &ui::label(e, &countdown, "Text", "00:00", {0.f, 22.f}, {280.f, 50.f}, 40.f);
   clock.Text->bold = true;
   clock.StarImage = &ui::image(e, &countdown, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor);
   clock.StarImage->fill_method = FillMethod::Horizontal;
   clock.StarImage->raycast_target = false;
-  // Centred on the screen, though it hangs from the clock box.
-  Object& fail = ui::hidden(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}));
+  // Centred on the screen, though it hangs from the clock box (and so undoes the box's lift).
+  Object& fail =
+      ui::hidden(ui::keep_to_edge(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}), -1.f));
   ui::label(e, &fail, "Title", "Time is up", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;
   ui::label(e, &fail, "Detail", "Park before the countdown runs out.", {0.f, 50.f}, {680.f, 40.f}, 28.f);
   fail_buttons(s, fail, -110.f);
@@ -84,6 +86,7 @@ Vantor_UIDashboardButton& control(Engine& e, Object& parent, const char* name, c
                                   glm::vec2 size, ControlKind kind) {
   Image& pad = ui::image(e, &parent, name, pos, size, "", kControlColor);
   pad.raycast_target = false;  // the pads follow the pointer themselves
+  ui::keep_to_edge(pad.object(), -1.f);  // under the thumbs on a tall screen
   ui::label(e, &pad.object(), "Label", text, {0.f, 0.f}, size, 26.f).bold = true;
   Vantor_UIDashboardButton& b = pad.object().add<Vantor_UIDashboardButton>();
   b._buttonType = kind;
@@ -129,9 +132,11 @@ void build_dashboard(MainScene& s, Object& hud) {
 
   display.speed_text = &ui::label(e, &driving, "Speed", "0", {0.f, -290.f}, {200.f, 60.f}, 48.f);
   display.speed_text->bold = true;
-  ui::label(e, &driving, "SpeedUnit", "km/h", {0.f, -330.f}, {200.f, 30.f}, 24.f);
+  Text& unit = ui::label(e, &driving, "SpeedUnit", "km/h", {0.f, -330.f}, {200.f, 30.f}, 24.f);
   display.gear_text = &ui::label(e, &driving, "GearLabel", "P", {130.f, -290.f}, {60.f, 60.f}, 48.f);
   display.gear_text->bold = true;
+  for (Object* readout : {&display.speed_text->object(), &unit.object(), &display.gear_text->object()})
+    ui::keep_to_edge(*readout, -1.f);
 
   Object& hint = ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f});
   ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
@@ -154,8 +159,10 @@ void build_level_hud(MainScene& s) {
 
   Object& orbit = ui::hidden(ui::node(e, &hud, "CameraOrbitCanvas", {0.f, 0.f}, kScreen));
   // Under the clock, clear of the parking sensors' bars in the middle.
-  ui::label(e, &orbit, "OrbitHint", "Drag to look around", {-470.f, 200.f}, {300.f, 32.f}, 22.f);
-  ui::button(e, &orbit, "PauseBtn", "II", {570.f, 300.f}, {100.f, 100.f}, bind(s.cm, "Pause"));
+  ui::keep_to_edge(ui::label(e, &orbit, "OrbitHint", "Drag to look around", {-470.f, 200.f}, {300.f, 32.f}, 22.f).object(),
+                   1.f);
+  ui::keep_to_edge(ui::button(e, &orbit, "PauseBtn", "II", {570.f, 300.f}, {100.f, 100.f}, bind(s.cm, "Pause")).object(),
+                   1.f);
   s.cm.CameraOrbitCanvas = &orbit;
 
   Image& gear_arrow = ui::image(e, &hud, "GearArrow", {450.f, 150.f}, {90.f, 90.f}, "gear_arrow", ui::kAccentColor);

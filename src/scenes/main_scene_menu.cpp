@@ -19,7 +19,7 @@ constexpr glm::vec2 kScreen{1280.f, 720.f};
 // =============================================================================================
 void build_top_bar_and_main_panel(MainScene& s) {
   Engine& e = s.engine;
-  Object& top = ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f});
+  Object& top = ui::keep_to_edge(ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f}), 1.f);
   ui::image(e, &top, "CoinIcon", {430.f, 0.f}, {40.f, 40.f}, "coin", ui::kAccentColor);
   Text& coins = ui::label(e, &top, "CoinText", "", {545.f, 0.f}, {170.f, 50.f}, 32.f);
   coins.align = TextAlign::Right;
@@ -59,7 +59,7 @@ void build_mode_panel(MainScene& s) {
 void build_back_button_and_transitions(MainScene& s) {
   Engine& e = s.engine;
   Button& back = ui::button(e, &s.canvas, "BackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bind(s.cm, "Back"));
-  ui::hidden(back.object());
+  ui::hidden(ui::keep_to_edge(back.object(), 1.f));
   s.cm.BackBtn = &back.object();
 
   static constexpr const char* kLines[] = {"Next bay coming up", "Warming up the engine"};

@@ -1,5 +1,6 @@
 #include "scenes/ui_build.h"
 
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
 
 namespace bl::ui {
@@ -41,6 +42,11 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
     t.bold = true;
   }
   return b;
+}
+
+Object& keep_to_edge(Object& o, float edge) {
+  o.add<EdgeAnchor>().edge = edge;
+  return o;
 }
 
 Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,

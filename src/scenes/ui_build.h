@@ -44,6 +44,10 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
 Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
                glm::vec2 size, Binding binding, Color color = kButtonColor);
 
+// Keeps `o` against the top (+1) or the bottom (-1) of a screen taller than 16:9, where the
+// canvas leaves room above and below the reference layout (edge_anchor.h).
+Object& keep_to_edge(Object& o, float edge);
+
 // Shown or hidden as the scene starts.
 inline Object& hidden(Object& o) {
   o.set_active(false);

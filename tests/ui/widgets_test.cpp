@@ -8,6 +8,7 @@
 #include "platform/core/operations.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -137,6 +138,51 @@ TEST(CanvasFit, TheReferenceCanvasFitsEveryScreenAndOnlyItTakesTaps) {
     EXPECT_EQ(resolve_tap(engine, screen_rect(beyond)->centre()).button, nullptr) << c.w << "x" << c.h;
     EXPECT_EQ(resolve_tap(engine, screen_rect(inside)->centre()).button, &in);
     (void)b;
+  }
+  log_set_quiet(false);
+}
+
+// On a screen taller than 16:9, anchored objects move into the room above and below the
+// reference canvas; elsewhere nothing moves. A child anchored the other way stays where built.
+TEST(EdgeAnchors, TopAndBottomObjectsKeepToATallScreensEdges) {
+  log_set_quiet(true);
+  const struct {
+    int w, h;
+    float room;  // canvas units above the reference canvas
+  } screens[] = {{1280, 720, 0.f}, {1600, 500, 0.f}, {960, 720, 120.f}, {720, 1560, 1026.6667f}};
+  for (const auto& c : screens) {
+    HeadlessServices services("/tmp", c.w, c.h);
+    Engine engine(services);
+    Object& canvas = engine.create("Canvas");
+    canvas.add<RectLayout>().size = {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    canvas.add<Canvas>();
+    const auto node = [&](const char* name, Object* parent, glm::vec2 pos, float edge) -> Object& {
+      Object& o = engine.create(name, parent);
+      o.set_local_position({pos.x, pos.y, 0.f});
+      o.add<RectLayout>().size = {100.f, 60.f};
+      if (edge != 0.f) o.add<EdgeAnchor>().edge = edge;
+      return o;
+    };
+    Object& top = node("Top", &canvas, {-500.f, 320.f}, 1.f);
+    Object& bottom = node("Bottom", &canvas, {500.f, -320.f}, -1.f);
+    Object& centred = node("Centred", &top, {500.f, -320.f}, -1.f);  // hangs from the top one
+    Object& plain = node("Plain", &canvas, {0.f, 0.f}, 0.f);
+    engine.step_frame(1.f / 60.f);
+    const float scale = Canvas::scale_for(c.w, c.h);
+    EXPECT_NEAR(EdgeAnchor::room_above(c.w, c.h), c.room, 0.01f) << c.w << "x" << c.h;
+    const float mid = float(c.h) * 0.5f;
+    EXPECT_NEAR(top.position().y, mid + (320.f + c.room) * scale, 0.05f) << c.w << "x" << c.h;
+    EXPECT_NEAR(bottom.position().y, mid - (320.f + c.room) * scale, 0.05f);
+    EXPECT_NEAR(centred.position().y, mid, 0.05f) << "the child undoes its parent's lift";
+    EXPECT_NEAR(plain.position().y, mid, 0.05f);
+    // Inside the screen, and the hit test finds them where they now are.
+    for (const Object* o : {&top, &bottom}) {
+      const ScreenRect r = *screen_rect(*o);
+      EXPECT_GE(r.min.y, -0.01f) << o->name() << " at " << c.w << "x" << c.h;
+      EXPECT_LE(r.max.y, float(c.h) + 0.01f) << o->name();
+    }
+    Button& b = bottom.add<Button>();
+    EXPECT_EQ(resolve_tap(engine, screen_rect(bottom)->centre()).button, &b) << c.w << "x" << c.h;
   }
   log_set_quiet(false);
 }

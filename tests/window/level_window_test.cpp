@@ -107,7 +107,8 @@ TEST(WindowLevel, AFingerOnTheGasWhileAnotherHoldsSteeringMovesAndTurnsTheCar) {
 
 // A tall phone's 9:19.5 and a letterbox-shaped window: the whole HUD stays in the window, the
 // pads and the pause button are drawn where the hit test and the pads' own fingers find them, at
-// a size a thumb can use (at least 48 pixels a side at these sizes).
+// a size a thumb can use (at least 48 pixels a side at these sizes); on the tall one the pads
+// keep to the bottom, under the thumbs, and the pause button to the top.
 TEST(WindowLevel, TallAndWideWindowsKeepTheDashboardWholeAndUsable) {
   // Opened as large as both, as the offscreen driver draws no more than the window it first made.
   WindowGame game(1600, 1560);
@@ -132,12 +133,14 @@ TEST(WindowLevel, TallAndWideWindowsKeepTheDashboardWholeAndUsable) {
       // Drawn there: the pad's light translucent face, not the dark asphalt beside it.
       const Pixel face = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.3f, r.max.y - (r.max.y - r.min.y) * 0.3f});
       EXPECT_GT(face.r + face.g + face.b, 200) << name << " at " << size.x << "x" << size.y;
+      if (size.y > size.x) EXPECT_LT(r.max.y, float(size.y) * 0.15f) << name << " keeps to the bottom";
     }
     Object* pause = game.engine().find_path("Canvas/Hud/CameraOrbitCanvas/PauseBtn");
     const ScreenRect p = *screen_rect(*pause);
     EXPECT_LE(p.max.y, float(size.y));
     EXPECT_LE(p.max.x, float(size.x));
     EXPECT_EQ(resolve_tap(game.engine(), p.centre()).button, pause->get<Button>());
+    if (size.y > size.x) EXPECT_GT(p.min.y, float(size.y) * 0.9f) << "the pause button keeps to the top";
   }
   // A finger on the gas in the wide window holds it.
   Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");

@@ -4,9 +4,11 @@
 // letterbox-shaped window), so nothing laid out on it is ever cut off. World positions under it
 // are screen pixels (origin bottom-left, canvas centre mid-screen).
 //
-// A canvas with a RectLayout of the reference size covers exactly the reference canvas on screen:
-// what its children place outside it (the level strip's other pages) is neither drawn nor tapped,
-// though a backdrop the size of the reference canvas is stretched over the whole screen.
+// A canvas with a RectLayout of the reference size covers the reference canvas's width on screen,
+// and the screen's whole height (canvas_area, hit_test.h): what its children place beside it (the
+// level strip's other pages) is neither drawn nor tapped, though a backdrop the size of the
+// reference canvas is stretched over the whole screen. On a tall screen, objects with an
+// EdgeAnchor move into the room above and below (edge_anchor.h).
 #pragma once
 #include <glm/vec2.hpp>
 

@@ -42,6 +42,14 @@ std::optional<ScreenRect> screen_rect(const Object& object) {
   return ScreenRect{pivot_at - layout->pivot * size, pivot_at + (glm::vec2(1.f) - layout->pivot) * size};
 }
 
+std::optional<ScreenRect> canvas_area(const Object& canvas, int screen_height) {
+  auto area = screen_rect(canvas);
+  if (!area) return std::nullopt;
+  area->min.y = std::min(area->min.y, 0.f);
+  area->max.y = std::max(area->max.y, float(screen_height));
+  return area;
+}
+
 Object* tap_target(const Engine& engine, glm::vec2 point) {
   std::vector<Object*> canvases;
   for (Object* root : engine.roots())
@@ -50,7 +58,7 @@ Object* tap_target(const Engine& engine, glm::vec2 point) {
                    [](Object* a, Object* b) { return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order; });
   Object* top = nullptr;
   for (Object* canvas : canvases) {
-    const auto area = screen_rect(*canvas);
+    const auto area = canvas_area(*canvas, engine.app().screen_height());
     if (area && !area->contains(point)) continue;
     visit(*canvas, point, top);
   }

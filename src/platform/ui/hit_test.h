@@ -2,7 +2,7 @@
 // a canvas, depth first in tree order, so later objects lie on top. A tap lands on the top-most
 // showing object that catches taps (a Button, an Image that is a raycast target, or a
 // TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets. A
-// canvas with a RectLayout takes taps only inside it (canvas.h): what lies outside is not drawn.
+// canvas with a RectLayout takes taps only inside its area (below): what lies outside is not drawn.
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>
@@ -23,6 +23,11 @@ struct ScreenRect {
 // The rectangle a UI object covers on screen (pixels, origin bottom-left): its RectLayout size
 // around its pivot, which sits at the object's world position. None without a RectLayout.
 std::optional<ScreenRect> screen_rect(const Object& object);
+
+// Where a canvas with a RectLayout draws and takes taps: the reference canvas's width, the
+// screen's whole height (a tall screen's room above and below is where edge-anchored objects go,
+// edge_anchor.h). None for a canvas without a RectLayout, which has no bounds.
+std::optional<ScreenRect> canvas_area(const Object& canvas, int screen_height);
 
 // The object a tap at `point` lands on, or null.
 Object* tap_target(const Engine& engine, glm::vec2 point);

@@ -415,9 +415,11 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   for (const Object* canvas : canvases) {
     const float s = canvas->get<Canvas>()->scale();
     // Only the reference canvas is drawn, as only it takes taps (hit_test.h).
-    Box area;
-    const bool clipped = box_of(*canvas, frame.height, area);
-    if (clipped) list.PushClipRect(area.min, area.max, true);
+    const auto area = canvas_area(*canvas, frame.height);
+    const bool clipped = area.has_value();
+    if (clipped)
+      list.PushClipRect(ImVec2(area->min.x, float(frame.height) - area->max.y),
+                        ImVec2(area->max.x, float(frame.height) - area->min.y), true);
     for (const Object* child : canvas->children()) draw_object(list, *child, s, frame);
     if (clipped) list.PopClipRect();
   }
