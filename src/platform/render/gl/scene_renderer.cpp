@@ -36,6 +36,10 @@ constexpr float kFogDensity = 0.0085f;
 
 GLint at(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
+// sRGB colour components to linear light, as the lit shader wants them.
+float to_linear(float c) { return std::pow(std::max(c, 0.f), 2.2f); }
+glm::vec3 to_linear(const glm::vec3& c) { return {to_linear(c.r), to_linear(c.g), to_linear(c.b)}; }
+
 // The six planes of a view-projection's clip volume, to leave out what lies wholly outside.
 class Frustum {
  public:
@@ -114,7 +118,7 @@ bool SceneRenderer::init(std::string& error) {
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_tex_);
   glBindTexture(GL_TEXTURE_2D, white_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   return true;
 }
 
@@ -211,8 +215,9 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   std::vector<float> packed;
   packed.reserve(data->vertices.size() * 15);
   for (const MeshVertex& v : data->vertices) {
+    const glm::vec3 c = to_linear(glm::vec3(v.color));
     const float f[15] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
-                         v.normal.z,   v.color.r,    v.color.g,    v.color.b,  v.paint,
+                         v.normal.z,   c.r,          c.g,          c.b,        v.paint,
                          v.uv.x,       v.uv.y,       v.gloss,      v.emissive, v.grain};
     packed.insert(packed.end(), f, f + 15);
   }
@@ -248,7 +253,8 @@ GLuint SceneRenderer::texture(const Engine& engine, const std::string& name) {
   if (t.id && t.version == data->version) return t.id;
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               data->rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -340,23 +346,22 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
   glUniform3fv(at(lit_, "u_fog_color"), 1, glm::value_ptr(kFogColor));
   glUniform1f(at(lit_, "u_fog_density"), kFogDensity);
   glUniform4fv(at(lit_, "u_glow"), 1, glm::value_ptr(glow_));
-  glUniform3fv(at(lit_, "u_glow_color"), 1, glm::value_ptr(glow_color_));
+  glUniform3fv(at(lit_, "u_glow_color"), 1, glm::value_ptr(to_linear(glow_color_)));
   glUniform1f(at(lit_, "u_shadow_texel"), 1.f / float(quality_.shadow_size));
   glUniform1i(at(lit_, "u_texture"), 0);
   glUniform1i(at(lit_, "u_shadow_map"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint model = at(lit_, "u_model"), normal = at(lit_, "u_normal_matrix"), color = at(lit_, "u_color"),
-              use_texture = at(lit_, "u_use_texture");
+  const GLint model = at(lit_, "u_model"), normal = at(lit_, "u_normal_matrix"), color = at(lit_, "u_color");
   for (const Item& it : items_) {
     const Material& mat = it.renderer->material;
     if ((mat.color.a < 0.99f) != transparent || !seen.sees(it.center, it.radius)) continue;
     front_face(it.mirrored != flip);
     GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
-    glUniform1f(use_texture, tex ? 1.f : 0.f);
-    glUniform4f(color, mat.color.r, mat.color.g, mat.color.b, mat.color.a);
+    const glm::vec3 linear = to_linear(glm::vec3(mat.color.r, mat.color.g, mat.color.b));
+    glUniform4f(color, linear.r, linear.g, linear.b, mat.color.a);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));

@@ -5,8 +5,9 @@ namespace bl::gl {
 // ---------------------------------------------------------------------------------------------
 // Lit surfaces (SHADOW_TAPS, 1 or 4, is defined in front of the fragment shader): one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
 // highlight and sky reflection for glossy parts, emissive lamps, the underglow projector on the
-// ground, distance fog, then a filmic curve and gamma. Colours arrive in sRGB and are lit in
-// linear light.
+// ground, distance fog, then a filmic curve and gamma. Colours are lit in linear light: vertex
+// colours are made linear when the mesh is uploaded, the material's colours before each draw,
+// and textures are sRGB textures, so no pixel pays for the conversion.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -43,9 +44,8 @@ in vec2 v_uv;
 in vec3 v_surface;
 in vec4 v_shadow;
 out vec4 o_color;
-uniform vec4 u_color;
-uniform sampler2D u_texture;
-uniform float u_use_texture;
+uniform vec4 u_color;          // rgb linear
+uniform sampler2D u_texture;   // white where the material has none
 uniform sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
 uniform vec3 u_sun_dir;
@@ -56,16 +56,20 @@ uniform vec3 u_camera_pos;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec4 u_glow;        // xyz: the projector, w: half size (0: none)
-uniform vec3 u_glow_color;
+uniform vec3 u_glow_color;  // linear
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A hash of arithmetic only (no sine, dear on a software rasteriser).
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p);
   vec2 f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
   return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
 }
-vec3 to_linear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
 float sun_shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w;
@@ -91,8 +95,7 @@ vec3 filmic(vec3 x) {
 
 void main() {
   float paint = v_color.a;
-  vec3 base = to_linear(v_color.rgb) * mix(vec3(1.0), to_linear(u_color.rgb), paint);
-  if (u_use_texture > 0.5) base *= mix(vec3(1.0), to_linear(texture(u_texture, v_uv).rgb), paint);
+  vec3 base = v_color.rgb * mix(vec3(1.0), u_color.rgb * texture(u_texture, v_uv).rgb, paint);
   float grain = v_surface.z;
   if (grain > 0.0) {
     vec2 q = v_world.xz + vec2(v_world.y * 0.7);
@@ -109,7 +112,9 @@ void main() {
   float gloss = v_surface.x;
   vec3 h = normalize(u_sun_dir + v);
   float power = mix(6.0, 300.0, gloss * gloss);
-  float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  float edge2 = edge * edge;
+  float fresnel = edge2 * edge2 * edge;
   float f = mix(0.03, 0.08, gloss) + (1.0 - mix(0.03, 0.08, gloss)) * fresnel;
   color += u_sun_color * pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 40.0 * shadow * gloss * 0.6;
   vec3 r = reflect(-v, n);
@@ -121,7 +126,7 @@ void main() {
     vec2 d = (v_world.xz - u_glow.xz) / u_glow.w;
     float spread = clamp(1.0 - dot(d, d), 0.0, 1.0);
     float near_ground = clamp(1.0 - (v_world.y - u_glow.y + 0.1) / 0.7, 0.0, 1.0);
-    color += to_linear(u_glow_color) * (base + 0.05) * spread * spread * near_ground * 3.0 * max(n.y, 0.25);
+    color += u_glow_color * (base + 0.05) * spread * spread * near_ground * 3.0 * max(n.y, 0.25);
   }
   float dist = length(u_camera_pos - v_world) * u_fog_density;
   color = mix(color, u_fog_color, 1.0 - exp(-dist * dist));
@@ -146,19 +151,23 @@ void main() { o_color = vec4(1.0); }
 // ---------------------------------------------------------------------------------------------
 // The sky: a gradient from the haze at the horizon to blue overhead, and the sun's disc with its
 // glow. One triangle covers the screen; the view ray comes from the inverse view-projection.
+// The ray is found at the corners and interpolated: the far and near planes' points are linear
+// across the screen, so this is exact.
 const char* const kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inverse_view_proj;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
+  vec4 a = u_inverse_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inverse_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 out vec4 o_color;
-uniform mat4 u_inverse_view_proj;
 uniform vec3 u_sun_dir;
 uniform vec3 u_fog_color;
 vec3 filmic(vec3 x) {
@@ -166,9 +175,7 @@ vec3 filmic(vec3 x) {
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
 void main() {
-  vec4 a = u_inverse_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inverse_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(v_ray);
   float up = dir.y;
   vec3 zenith = vec3(0.10, 0.26, 0.62);
   vec3 sky = mix(u_fog_color, zenith, pow(clamp(up, 0.0, 1.0), 0.55));
