@@ -64,6 +64,35 @@ TEST(Window, MainMenuIsDrawnWhereTheHitTestPutsItAndAClickOnPlayOpensTheShowroom
   EXPECT_FALSE(game.engine().find_path("Canvas/MainPanel")->active_in_hierarchy());
 }
 
+// The font atlas reaches the GPU as coverage: a label is glyph strokes with the button showing
+// between them, not nothing and not solid boxes where the glyphs' quads lie.
+TEST(Window, AButtonsLabelIsDrawnAsGlyphsOverTheButton) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  game.grab();
+  // The band through the middle of the label: where it is white, from its first white pixel to
+  // its last, and how much of that span is white.
+  const ScreenRect rect = *screen_rect(play_button(game.engine()));
+  const int y0 = int(rect.centre().y - (rect.max.y - rect.min.y) * 0.1f), y1 = int(rect.centre().y + (rect.max.y - rect.min.y) * 0.1f);
+  int white = 0, blue = 0, first = int(rect.max.x), last = int(rect.min.x);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = int(rect.min.x); x < int(rect.max.x); ++x) {
+      const Pixel p = game.pixel_at({float(x), float(y)});
+      if (p.r > 200 && p.g > 200 && p.b > 200) {
+        ++white;
+        first = std::min(first, x);
+        last = std::max(last, x);
+      } else if (is_button_blue(p)) {
+        ++blue;
+      }
+    }
+  ASSERT_GT(white, 40) << "no text drawn on the button";
+  EXPECT_GT(blue, white) << "the label is not drawn over the button";
+  const double span = double(last - first + 1) * double(y1 - y0 + 1);
+  EXPECT_LT(double(white) / span, 0.6) << "the label is solid boxes where its glyphs lie";
+}
+
 TEST(Window, APressThatSlidesOffTheButtonBeforeReleaseIsNoTap) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -205,6 +206,13 @@ bool UiRenderer::init(std::string& error) {
     return false;
   }
   backend_ = true;
+  // The backend's own objects now, so that its first frame does not make an RGBA font texture
+  // of its own; the game's font texture is made in build_fonts.
+  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+    error = "the UI's shaders could not be made";
+    return false;
+  }
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   if (!build_fonts(1.f)) {
     error = "the DejaVu fonts are missing from " BAYLINE_FONT_DIR " (install fonts-dejavu-core)";
     return false;
@@ -215,6 +223,7 @@ bool UiRenderer::init(std::string& error) {
 UiRenderer::~UiRenderer() {
   if (!context_) return;
   ImGui::SetCurrentContext(context_);
+  if (font_texture_) glDeleteTextures(1, &font_texture_);
   if (backend_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(context_);
 }
@@ -226,18 +235,43 @@ bool UiRenderer::build_fonts(float scale) {
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   ImFontConfig config;
-  config.OversampleH = 2;
   config.OversampleV = 1;
   for (int i = 0; i < 4; ++i) {
     const float px = std::clamp(std::round(kFontSizes[i] * scale), 8.f, kMaxFontPixels);
+    // Sub-pixel placement matters for small text only; large glyphs are not oversampled, which
+    // keeps the atlas a fraction of the size.
+    config.OversampleH = px < 48.f ? 2 : 1;
     fonts_.sizes[i] = px;
     fonts_.regular[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
     fonts_.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
     if (!fonts_.regular[i] || !fonts_.bold[i]) return false;
   }
-  if (!io.Fonts->Build()) return false;
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+  if (!pixels) return false;
+  // One byte a texel: the coverage in red, read as white with that alpha, which is what the
+  // backend's shader expects of an RGBA atlas at a quarter of the memory.
+  GLint last = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+  if (!font_texture_) glGenTextures(1, &font_texture_);
+  glBindTexture(GL_TEXTURE_2D, font_texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glBindTexture(GL_TEXTURE_2D, GLuint(last));
+  io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(font_texture_)));
+  // The glyphs are baked: neither the fonts' files nor the atlas's pixels are needed on this side.
+  io.Fonts->ClearInputData();
+  io.Fonts->ClearTexData();
   font_scale_ = scale;
   return true;
 }

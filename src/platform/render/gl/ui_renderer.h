@@ -52,6 +52,7 @@ class UiRenderer {
   void draw_overlay(ImDrawList& list, float scale, const UiFrame& frame);
 
   ImGuiContext* context_ = nullptr;
+  unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
   Fonts fonts_;
   float font_scale_ = 0.f;
   bool backend_ = false;
