@@ -50,12 +50,25 @@ std::optional<ScreenRect> canvas_area(const Object& canvas, int screen_height) {
   return area;
 }
 
-Object* tap_target(const Engine& engine, glm::vec2 point) {
-  std::vector<Object*> canvases;
+void canvases_in_drawing_order(const Engine& engine, std::vector<Object*>& out) {
+  out.clear();
   for (Object* root : engine.roots())
-    if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Object* a, Object* b) { return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order; });
+    if (root->active_in_hierarchy() && root->get<Canvas>()) out.push_back(root);
+  // An insertion sort: stable, in place (std::stable_sort takes a buffer), and there are few.
+  for (std::size_t k = 1; k < out.size(); ++k) {
+    Object* const c = out[k];
+    const int order = c->get<Canvas>()->sort_order;
+    std::size_t j = k;
+    for (; j > 0 && out[j - 1]->get<Canvas>()->sort_order > order; --j) out[j] = out[j - 1];
+    out[j] = c;
+  }
+}
+
+Object* tap_target(const Engine& engine, glm::vec2 point) {
+  // Reused, so that a steady frame that hit-tests (the gamepad's focus) allocates nothing; main
+  // thread only, as the whole engine is.
+  static std::vector<Object*> canvases;
+  canvases_in_drawing_order(engine, canvases);
   Object* top = nullptr;
   for (Object* canvas : canvases) {
     const auto area = canvas_area(*canvas, engine.app().screen_height());

@@ -6,6 +6,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>
+#include <vector>
 
 namespace bl {
 
@@ -23,6 +24,10 @@ struct ScreenRect {
 // The rectangle a UI object covers on screen (pixels, origin bottom-left): its RectLayout size
 // around its pivot, which sits at the object's world position. None without a RectLayout.
 std::optional<ScreenRect> screen_rect(const Object& object);
+
+// The active root canvases, lowest sort order first and in scene order among equals: the order
+// they are drawn in. Into `out` (cleared first); nothing is allocated once it has grown.
+void canvases_in_drawing_order(const Engine& engine, std::vector<Object*>& out);
 
 // Where a canvas with a RectLayout draws and takes taps: the reference canvas's width, the
 // screen's whole height (a tall screen's room above and below is where edge-anchored objects go,

@@ -99,13 +99,11 @@ int nearest_in_direction(std::span<const ScreenRect> rects, int from, NavMove mo
 void focusable_controls(const Engine& engine, int width, int height, std::vector<FocusCandidate>& out,
                         const Object* left_out) {
   out.clear();
-  std::vector<const Object*> canvases;
-  for (const Object* root : engine.roots())
-    if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
-  std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
-    return a->get<Canvas>()->sort_order < b->get<Canvas>()->sort_order;
-  });
-  std::vector<const Object*> controls;
+  // Reused, so that a steady frame allocates nothing; main thread only, as the whole engine is.
+  static std::vector<Object*> canvases;
+  static std::vector<const Object*> controls;
+  controls.clear();
+  canvases_in_drawing_order(engine, canvases);
   for (const Object* canvas : canvases) collect(*canvas, left_out, controls);
   const ScreenRect screen{{0.f, 0.f}, {float(width), float(height)}};
   for (const Object* o : controls) {
