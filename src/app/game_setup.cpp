@@ -24,6 +24,11 @@
 namespace bl {
 
 void register_game() {
+  // Every call: a fixture of the bare vehicle package clears these hooks when it ends, and a game
+  // started later in the same process would otherwise never start its car's engine, crash or park.
+  install_car_input_step();
+  install_car_crash_hook();
+  install_gear_lever_park();
   static bool done = false;
   if (done) return;
   done = true;
@@ -34,9 +39,6 @@ void register_game() {
   register_garage_operations();
   register_level_camera_operations();
   register_scene_operations();
-  install_car_input_step();
-  install_car_crash_hook();
-  install_gear_lever_park();
   register_vehicle_operations();
   register_autopark_script();
   register_vehicle_script();

@@ -5,7 +5,8 @@
 
 namespace bl {
 
-// Runs every area's registration once per process; later calls do nothing.
+// Runs every area's registration once per process; later calls only put the game's hooks into
+// the vehicle package back (each is one pointer, which a test of the bare vehicle package clears).
 void register_game();
 
 }  // namespace bl
