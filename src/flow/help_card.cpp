@@ -24,7 +24,8 @@ const char* HelpCard::controls_for(InputDevice device) {
       return "Left stick steers, RT is gas, LT is brake\n"
              "A: handbrake   Y: engine\n"
              "LB / RB: gear lever   X: view\n"
-             "Start: pause   B: back";
+             "Start: pause   B: back\n"
+             "Menus: d-pad or stick to choose, A to press";
     case InputDevice::Keyboard: break;
   }
   return "W / S or Up / Down: gas and brake\n"

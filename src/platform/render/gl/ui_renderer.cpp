@@ -290,6 +290,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
   const bool placed = box_of(o, frame.height, b);
   const Button* button = o.get<Button>();
   const Image* image = o.get<Image>();
+  bool sunk = false;  // a held dashboard pad: its label goes down with its face
   if (placed && image && image->enabled()) {
     const bool full_screen =
         b.w() >= Canvas::kReferenceWidth * scale * 0.98f && b.h() >= Canvas::kReferenceHeight * scale * 0.98f;
@@ -319,6 +320,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       } else if (frame.held_pads &&
                  std::find(frame.held_pads->begin(), frame.held_pads->end(), &o) != frame.held_pads->end()) {
         // A held pad sinks: a dark well where it stood, and its face smaller, lower and dimmer.
+        sunk = true;
         panel(l, b, Paint{{0.f, 0.f, 0.f, 0.38f}}, rounding);
         const float side = 4.f * scale, top = 8.f * scale;
         const Box face{{b.min.x + side, b.min.y + top}, {b.max.x - side, b.max.y - side * 0.5f}};
@@ -404,7 +406,10 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       l.AddText(font, px, ImVec2(x, y), rgba(t->color), s, nullptr, wrap);
     }
   }
+  const int first_vertex = l.VtxBuffer.Size;
   for (const Object* child : o.children()) draw_object(l, *child, scale, frame);
+  if (sunk)
+    for (int v = first_vertex; v < l.VtxBuffer.Size; ++v) l.VtxBuffer[v].pos.y += 3.f * scale;
 }
 
 // The window's own lines: the help line of keys and a short notice.
