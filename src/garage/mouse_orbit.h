@@ -5,12 +5,13 @@
 // The accumulated yaw `x` and pitch `y` (degrees) place the object at `distance` behind the
 // parent's origin, turned by that pitch and yaw; the object's own orientation is left alone. The
 // drag gain is per frame, not per second (a drag reading of 1 turns xSpeed x 0.02 degrees each
-// frame whatever the frame rate), and the wheel steps `distance` by 1 per frame it turns, kept
-// within [minDistance, maxDistance]: without a limit the wheel would push the view through the
-// car (past 0 the object swings to the other side of its parent) or off into the distance.
-// Nothing moves while `target` is empty. A rigid body on the object has its rotation frozen at
-// start.
+// frame whatever the frame rate), and the wheel steps `distance` by 1 per frame it turns, within
+// [minDistance, maxDistance]. By default the range has no ends: past 0 the object swings to the
+// other side of its parent. Nothing moves while `target` is empty. A rigid body on the object has
+// its rotation frozen at start.
 #pragma once
+#include <limits>
+
 #include "platform/core/component.h"
 
 namespace bl {
@@ -26,11 +27,10 @@ class Mouse_Orbit final : public Component {
   float ySpeed = 120.f;
   float yMinLimit = -20.f;
   float yMaxLimit = 80.f;
-  // The wheel's range: 4 m keeps a view of a car (the longest is 4.6 m) clear of its bumpers
-  // whichever way the orbit has turned; at 20 m the car is still more than a speck. With the
-  // nearest above the farthest, the nearest wins.
-  float minDistance = 4.f;
-  float maxDistance = 20.f;
+  // The wheel's range; a scene that orbits a car sets one so the view never passes through it.
+  // With the nearest above the farthest, the nearest wins.
+  float minDistance = std::numeric_limits<float>::lowest();
+  float maxDistance = std::numeric_limits<float>::max();
 
   // Wraps a full turn off (below -360 or above 360), then clamps to [min, max]. With min above
   // max the result is min for angles below min and max for the rest, never undefined.

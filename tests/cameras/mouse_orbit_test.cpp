@@ -116,6 +116,31 @@ TEST_F(MouseOrbitTest, TheWheelStepsTheDistanceOneAFrameAndPlacesWithTheDistance
   EXPECT_EQ(orbit->distance, 8.f) << "one step per frame, however far the wheel turned";
 }
 
+// Without a range (the component's default), the wheel has no ends.
+TEST_F(MouseOrbitTest, TenWheelStepsBackTakeTheDistanceToZeroAndThenPastTheParent) {
+  build_anchor();
+  for (int i = 0; i < 10; ++i) {
+    input.add_scroll(-1.f);
+    frames(1);
+  }
+  EXPECT_EQ(orbit->distance, 0.f);
+  frames(3);
+  EXPECT_EQ(orbit->distance, 0.f) << "a wheel notch counts in its own frame only";
+
+  input.add_scroll(-1.f);
+  frames(1);
+  input.add_scroll(-1.f);
+  frames(1);
+  EXPECT_EQ(orbit->distance, -2.f);
+  // Placed with the distance of before this frame's notch: -1, the far side of the car.
+  expect_vec_near(anchor->local_position(), orbit_point(20.f, 0.f, -1.f));
+  EXPECT_GT(anchor->local_position().z, 0.f);
+
+  input.add_scroll(2.f);
+  frames(1);
+  EXPECT_EQ(orbit->distance, -1.f) << "one step per frame, however far the wheel turned";
+}
+
 // The wheel keeps the distance within its range: toward the car it stops at the nearest, so the
 // view never passes through the car to its far side; away from it, at the farthest.
 TEST_F(MouseOrbitTest, TheWheelKeepsTheDistanceWithinItsRange) {
