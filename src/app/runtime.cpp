@@ -9,6 +9,7 @@
 
 #include "app/game_setup.h"
 #include "platform/core/log.h"
+#include "platform/crosspromo/cross_promo.h"
 #include "scenes/content.h"
 
 namespace bl {
@@ -65,14 +66,30 @@ GameRuntime::LogFile::~LogFile() { log_close_file(); }
 namespace {
 // A runner checks fps, but the runtime is also made by tests: never divide by zero.
 float frame_time_of(int fps) { return fps > 0 ? 1.f / float(fps) : 1.f / 60.f; }
+
+// Runtimes alive in this process (tests make several, some at once): the game's hooks stay
+// installed while any of them lives.
+int g_live_runtimes = 0;
 }  // namespace
+
+// begin_clean_run: what lives beyond one runtime in the process is set as a new run finds it on
+// a phone: the game's tables registered (once), its hooks installed (afresh: something else may
+// have cleared them since the last run), no cross-promotion pending from an earlier run, and the
+// once-only warnings not yet said.
+void GameRuntime::begin_clean_run() {
+  log_begin_run();
+  register_game();
+  install_game_hooks();
+  ++g_live_runtimes;
+  CrossPromo::permitted = false;
+}
 
 GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order)
     : config_(std::move(config)),
       frame_time_(frame_time_of(config_.fps)),
       log_file_(config_.data_folder / kLogName),
       services_(config_.data_folder) {
-  register_game();
+  begin_clean_run();
   settings_ = load_settings(content_folder() / Settings::kFileName, config_.data_folder);
   http_ = std::make_unique<HttpClient>();
   ad_screen_.set_on_screen(config_.adverts_on_screen);
@@ -112,6 +129,7 @@ GameRuntime::~GameRuntime() {
   // Physics before its engine; the engine before the services its components may still use.
   physics_.reset();
   engine_.reset();
+  if (--g_live_runtimes == 0) remove_game_hooks();
   delivery_.reset();
   analytics_.reset();
   prefs_.reset();

@@ -10,6 +10,12 @@
 // Outside services advance once a frame, before the engine's frame: the HTTP client runs the
 // completions of the requests that ended, on this (the main) thread.
 //
+// Process-wide state that outlives one runtime (the game's hooks into the vehicle package and the
+// buttons, the cross-promotion permission, the log's once-only warnings) is set afresh when a
+// runtime is made, so a run never inherits what an earlier run in the same process left behind;
+// the game's hooks are removed when the last runtime goes. Static `instance` fields are cleared
+// by their components as the engine destroys them.
+//
 // Order of destruction matters: the physics world goes first, as it must leave before its engine;
 // then the engine, so that every component's on_destroy can still write saved progress or send an
 // event; the log file closes last.
@@ -105,6 +111,8 @@ class GameRuntime {
   std::uint64_t seed() const { return config_.seed; }
 
  private:
+  void begin_clean_run();
+
   // Opens the log file first and closes it last, around everything else.
   struct LogFile {
     explicit LogFile(const std::filesystem::path& file);

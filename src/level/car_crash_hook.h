@@ -7,7 +7,8 @@
 // It sends no analytics event: the obstacle's GameEnd reports the fail. A repeated collision
 // repeats the sequence, another interstitial request included.
 //
-// install_car_crash_hook() puts it into the vehicle package's hook; the game setup calls it once.
+// install_car_crash_hook() puts it into the vehicle package's hook; every runtime installs it
+// when it is made (install_game_hooks).
 #pragma once
 
 namespace bl {

@@ -5,8 +5,8 @@
 // forced to 0. So the request the intro raises is consumed on the car's first input step after
 // the intro, whatever the control scheme.
 //
-// install_car_input_step() puts it into the vehicle package's hook; the game setup calls it once
-// before the main scene loads.
+// install_car_input_step() puts it into the vehicle package's hook; every runtime installs it when
+// it is made (install_game_hooks), before the main scene loads.
 #pragma once
 
 namespace bl {

@@ -10,7 +10,8 @@
 // corner counts as one that does not hold the car; a missing canvas, dashboard or panel skips
 // only its own step.
 //
-// install_gear_lever_park() puts it into the hook; the game setup calls it once.
+// install_gear_lever_park() puts it into the hook; every runtime installs it when it is made
+// (install_game_hooks).
 #pragma once
 
 namespace bl {

@@ -135,6 +135,8 @@ bool log_first_time(std::string_view key) {
   return true;
 }
 
+void log_begin_run() { g_seen.clear(); }
+
 std::string_view log_last_line() { return g_last; }
 
 }  // namespace bl

@@ -24,6 +24,9 @@ void log_error(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // True the first time it sees `key` in this run: for faults that would otherwise log every frame.
 bool log_first_time(std::string_view key);
+// A new run begins (a runtime is made): every key counts as unseen again, so a run says its
+// once-only warnings even when an earlier run in the same process said them.
+void log_begin_run();
 
 // The last line written, for tests that check a message was given.
 std::string_view log_last_line();
