@@ -1,5 +1,6 @@
 // Frame times the engine does not take as they come: a NaN or infinite one counts as no time (and
-// is logged once), a hitch longer than the cap counts as one capped frame, scaled or not.
+// is logged once), a hitch longer than the cap counts as one capped frame, scaled or not; and time
+// scales it keeps to a finite range.
 #include "core_fixture.h"
 
 #include <cmath>
@@ -61,6 +62,51 @@ TEST_F(FrameTime, NonFiniteAndHugeFrameTimesAdvanceGameTimeByAtMostTheCap) {
     }
   }
   EXPECT_NE(log_last_line().find("after the first non-finite frame"), std::string_view::npos) << log_last_line();
+}
+
+// The time scale takes what is a speed: below 0 stands still, past the highest runs at the highest,
+// and a NaN or an infinity leaves the scale as it was (a NaN would make game time NaN for good).
+// Whatever it was given, the next frame advances game time by a finite amount within the cap.
+TEST_F(FrameTime, TimeScaleKeepsToAFiniteRange) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kKept = 0.5f;  // the scale set before each case
+  struct Case {
+    const char* name;
+    float scale;
+    float becomes;
+    const char* logged;  // a warning that names it, or empty
+  };
+  const Case cases[] = {
+      {"pause", 0.f, 0.f, ""},
+      {"real time", 1.f, 1.f, ""},
+      {"slow motion", 0.25f, 0.25f, ""},
+      {"the highest", Engine::kMaxTimeScale, Engine::kMaxTimeScale, ""},
+      {"negative", -1.f, 0.f, "outside 0 to 100"},
+      {"negative zero", -0.f, 0.f, ""},
+      {"past the highest", 1e30f, Engine::kMaxTimeScale, "outside 0 to 100"},
+      {"NaN", std::numeric_limits<float>::quiet_NaN(), kKept, "is not a speed"},
+      {"+infinity", kInf, kKept, "is not a speed"},
+      {"-infinity", -kInf, kKept, "is not a speed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_begin_run();  // each case's warning is its run's first
+    engine.set_time_scale(kKept);
+    log_info("before the case");
+    engine.set_time_scale(c.scale);
+    EXPECT_EQ(engine.time().time_scale, c.becomes);
+    if (*c.logged)
+      EXPECT_NE(log_last_line().find(c.logged), std::string_view::npos) << log_last_line();
+    else
+      EXPECT_NE(log_last_line().find("before the case"), std::string_view::npos) << log_last_line();
+    const double before = engine.time().time;
+    engine.step_frame(1.f / 60.f);
+    const double advanced = engine.time().time - before;
+    EXPECT_TRUE(std::isfinite(engine.time().time));
+    EXPECT_GE(advanced, 0.0);
+    EXPECT_LE(advanced, double(Engine::kMaxFrameSeconds) + 1e-6);
+    EXPECT_NEAR(advanced, std::min(double(c.becomes) / 60.0, double(Engine::kMaxFrameSeconds)), 1e-6);
+  }
 }
 
 // A hitch slows the game instead of skipping it: a 1 s wait is not over after one 10 s frame,

@@ -415,6 +415,20 @@ void Engine::run_late_updates() {
   }
 }
 
+void Engine::set_time_scale(float scale) {
+  if (!std::isfinite(scale)) {
+    if (log_first_time("Engine.set_time_scale non-finite"))
+      log_warn("engine: a time scale of %g is not a speed; the game keeps its time scale of %g", double(scale),
+               double(time_.time_scale));
+    return;
+  }
+  const float kept = std::clamp(scale, 0.f, kMaxTimeScale);
+  if (kept != scale && log_first_time("Engine.set_time_scale range"))
+    log_warn("engine: a time scale of %g is outside 0 to %g; the game runs at %g", double(scale),
+             double(kMaxTimeScale), double(kept));
+  time_.time_scale = kept;
+}
+
 void Engine::step_frame(float real_dt) {
   // The window runner passes whatever the clock says. A NaN or infinite frame time would make game
   // time NaN or infinite for good (every wait due at once, every turn by infinite degrees): it

@@ -112,7 +112,13 @@ class Engine {
   // logged once); a longer one than kMaxFrameSeconds as kMaxFrameSeconds, scaled or not.
   void step_frame(float real_dt);
   const GameTime& time() const { return time_; }
-  void set_time_scale(float scale) { time_.time_scale = scale < 0.f ? 0.f : scale; }
+  // The highest time scale: far past any use (a frame at 60 fps already reaches kMaxFrameSeconds
+  // from a scale of 20), and small enough that a scaled frame time can never overflow.
+  static constexpr float kMaxTimeScale = 100.f;
+  // The game's speed: 0 stands still (pause), 1 is real time. A scale below 0 counts as 0 and one
+  // above kMaxTimeScale as kMaxTimeScale; a NaN or infinite one is refused and the scale stays as
+  // it was, since it would make game time NaN for good. Both are logged once a run.
+  void set_time_scale(float scale);
   void set_fixed_delta_time(float dt) { time_.fixed_delta_time = dt; }
   void set_fixed_stepper(FixedStepper* stepper) { stepper_ = stepper; }
   void set_drawer(FrameDrawer* drawer) { drawer_ = drawer; }
