@@ -109,12 +109,26 @@ const std::vector<FullScreenAdvert> AdScreen::stack() const {
   return out;
 }
 
+AdRect AdScreen::banner_rect() const {
+  const float centred = (1280.f - kBannerWidth) * 0.5f;
+  switch (banner_.position) {
+    case BannerPosition::Custom: return {banner_.x, banner_.y, kBannerWidth, banner_.height};
+    case BannerPosition::Top: return {centred, 0.f, kBannerWidth, banner_.height};
+    case BannerPosition::Bottom: return {centred, 720.f - banner_.height, kBannerWidth, banner_.height};
+  }
+  return {centred, 0.f, kBannerWidth, banner_.height};
+}
+
 AdRect AdScreen::close_button_rect() { return {1280.f - 24.f - 120.f, 24.f, 120.f, 96.f}; }
+
+bool AdScreen::on_close_button(float x, float y) {
+  const AdRect r = close_button_rect();
+  return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
+}
 
 bool AdScreen::tap(float x, float y) {
   if (!covers_game()) return false;
-  const AdRect r = close_button_rect();
-  if (x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h) close_top();
+  if (on_close_button(x, y)) close_top();
   return true;
 }
 

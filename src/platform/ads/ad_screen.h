@@ -9,10 +9,11 @@
 //   off            (headless by default) an advert is logged, counts as seen and closes by itself
 //                  at the next poll, so scripts drive the game as before
 //
-// For the window runner: draw banner() (a strip banner_height units high across the reference
-// canvas, at the top, the bottom, or at its custom offset) and top() (a card covering the screen:
-// title, body, the countdown of a video, and the close button at close_button_rect()), and hand
-// every tap to tap() first: true means the advert took it. Units are those of the 1280 x 720
+// For the window runner: draw banner() at banner_rect() (the networks' standard banner, kBannerWidth
+// by banner_height units, at the top, the bottom, or at its custom offset) and top() (a card
+// covering the screen: picture, title, body, the countdown of a video, and the close button at
+// close_button_rect()), and hand every tap to tap() first: true means the advert took it. The
+// banner takes no taps: what lies under it stays pressable. Units are those of the 1280 x 720
 // reference canvas, y down.
 #pragma once
 #include <cstdint>
@@ -25,6 +26,14 @@
 
 namespace bl {
 
+// What an advert card shows beside its text, drawn by the window: "car" (a car in `color`),
+// "bay" (a parking bay, for the levels), "neon" (a car over a glow of `color`), "stars" (the star
+// rating and its coins), or empty for the plain card. Colours are 0..1.
+struct AdPicture {
+  std::string kind;
+  float r = 0.96f, g = 0.76f, b = 0.09f;  // the game's accent yellow
+};
+
 struct FullScreenAdvert {
   std::uint64_t id = 0;
   AdFormat format = AdFormat::Interstitial;
@@ -32,6 +41,7 @@ struct FullScreenAdvert {
   std::string placement;
   std::string title;
   std::string body;
+  AdPicture picture;
   float video_seconds = 0.f;  // rewarded video: its length; 0 for an interstitial
   float seconds_left = 0.f;
   bool finished = false;      // the video played to its end
@@ -42,7 +52,9 @@ struct BannerView {
   BannerPosition position = BannerPosition::Top;
   float x = 0.f, y = 0.f;  // custom offset
   float height = 50.f;
-  std::string text;
+  std::string text;         // title and body on one line, as the log and `show` give it
+  std::string title, body;  // as the window draws it, on two lines
+  AdPicture picture;
 };
 
 struct AdRect {
@@ -83,7 +95,12 @@ class AdScreen {
   BannerView& banner() { return banner_; }
   const BannerView& banner() const { return banner_; }
 
+  // The networks' standard banner is 320 units wide; it is centred at the top and the bottom.
+  static constexpr float kBannerWidth = 320.f;
+  // Where the banner lies (whether it shows or not).
+  AdRect banner_rect() const;
   static AdRect close_button_rect();
+  static bool on_close_button(float x, float y);
   // A tap at (x, y) on the reference canvas: true when an advert is up (it takes every tap);
   // on the close button it closes the top advert.
   bool tap(float x, float y);

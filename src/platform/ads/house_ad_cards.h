@@ -1,7 +1,9 @@
 // The house adverts' cards: our own adverts for the game's cars and levels, read from
 // content/house_ads.json:
-//   {"banner": [{"title": "...", "body": "..."}], "interstitial": [...], "rewarded": [...]}
-// Each list must hold at least one card with a title that is not empty. A file that does not fit
+//   {"banner": [{"title": "...", "body": "...", "picture": "car", "color": "#2f7de1"}],
+//    "interstitial": [...], "rewarded": [...]}
+// Each list must hold at least one card with a title that is not empty; "body", "picture" (car,
+// bay, neon or stars; ad_screen.h) and "color" (#rrggbb, the picture's colour) may be left out. A file that does not fit
 // is named in one log line and a plain card stands in, so the adverts still run.
 #pragma once
 #include <filesystem>
@@ -9,12 +11,14 @@
 #include <vector>
 
 #include "platform/ads/ad_network.h"
+#include "platform/ads/ad_screen.h"
 
 namespace bl {
 
 struct HouseAdCard {
   std::string title;
   std::string body;
+  AdPicture picture;
 };
 
 struct HouseAdCards {

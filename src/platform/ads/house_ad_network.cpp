@@ -84,6 +84,9 @@ class HouseAdNetwork::Ad final : public NetworkAd {
       b.x = x_;
       b.y = y_;
       b.text = card.title + (card.body.empty() ? "" : " - " + card.body);
+      b.title = card.title;
+      b.body = card.body;
+      b.picture = card.picture;
       net_->queue(id_, EventKind::Impression);
       return;
     }
@@ -93,6 +96,7 @@ class HouseAdNetwork::Ad final : public NetworkAd {
     advert.placement = placement_;
     advert.title = card.title;
     advert.body = card.body;
+    advert.picture = card.picture;
     advert.video_seconds = format_ == AdFormat::RewardedVideo ? net_->config_.video_seconds : 0.f;
     const std::uint64_t me = id_;
     HouseAdNetwork* net = net_;
@@ -182,7 +186,7 @@ HouseAdNetwork::Ad* HouseAdNetwork::find(std::uint64_t ad_id) const {
 
 const HouseAdCard& HouseAdNetwork::next_card(AdFormat format) {
   const auto& list = cards_.of(format);
-  static const HouseAdCard plain{"Bayline", ""};
+  static const HouseAdCard plain{"Bayline", "", {}};
   if (list.empty()) return plain;
   return list[card_index_[int(format)]++ % list.size()];
 }

@@ -50,6 +50,7 @@ void HouseAdService::show(const std::string& placement) {
     const HouseAdCard& card = list[card_index_++ % list.size()];
     advert.title = card.title;
     advert.body = card.body;
+    advert.picture = card.picture;
   }
   advert.video_seconds = p->format == AdFormat::RewardedVideo ? config_.video_seconds : 0.f;
   const std::string name = p->name;
