@@ -159,8 +159,10 @@ void GameRuntime::step() { step(frame_time_); }
 void GameRuntime::step(float dt) {
   if (before_frame) before_frame();
   poll_outside_services(dt);
-  // The game stands still behind a full-screen advert, as on a phone.
+  // The game stands still behind a full-screen advert, as on a phone; the window still draws
+  // the advert.
   if (!game_held_by_advert()) engine_->step_frame(dt);
+  else engine_->redraw();
   input_.end_frame();
 }
 

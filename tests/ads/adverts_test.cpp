@@ -70,6 +70,25 @@ TEST(Adverts, TwoInterstitialRequestsInARowShowTheNetworksThenTheEngineServices)
   EXPECT_EQ(game.log_count("Interstitial ad loaded."), 2);
 }
 
+// The window shows the advert that holds the game: each held frame is drawn, no game frame runs.
+TEST(Adverts, AFrameHeldByAnAdvertIsStillDrawn) {
+  struct Counter final : FrameDrawer {
+    int draws = 0;
+    void draw(Engine&) override { ++draws; }
+  } counter;
+  AdsGame game;
+  game.boot();
+  game.engine().set_drawer(&counter);
+  ASSERT_EQ(game.script("call AdsManager.GameOver\n"), "");
+  ASSERT_TRUE(game.runtime().game_held_by_advert());
+  const int draws = counter.draws;
+  const auto frame = game.engine().time().frame_count;
+  game.frames(5);
+  EXPECT_EQ(counter.draws, draws + 5);
+  EXPECT_EQ(game.engine().time().frame_count, frame);
+  game.engine().set_drawer(nullptr);
+}
+
 TEST(Adverts, ARequestWhileTheInterstitialLoadsStartsNoSecondLoad) {
   AdsGame game;
   game.boot();

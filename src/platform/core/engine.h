@@ -122,6 +122,11 @@ class Engine {
   void set_fixed_delta_time(float dt) { time_.fixed_delta_time = dt; }
   void set_fixed_stepper(FixedStepper* stepper) { stepper_ = stepper; }
   void set_drawer(FrameDrawer* drawer) { drawer_ = drawer; }
+  // The draw step alone, with nothing advanced: a frame shown while the game is held (an advert
+  // in front of it) is still drawn.
+  void redraw() {
+    if (drawer_) drawer_->draw(*this);
+  }
   void set_frame_probe(FrameProbe* probe) { probe_ = probe; }
   Random& random() { return random_; }
 
