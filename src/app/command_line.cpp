@@ -21,7 +21,7 @@ bool parse_whole_number(std::string_view text, T& out) {
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
          "                        [--ads]\n"
-         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]\n"
+         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --headless --autopilot [--data-dir DIR]\n"
@@ -48,7 +48,9 @@ std::string usage_text() {
          "                   checking the game's invariants after each; a failure prints the\n"
          "                   seed and a script that replays it\n"
          "  --ads            put the house adverts on screen: a full-screen advert holds the game\n"
-         "                   until `ad close` (default: adverts are logged and close by themselves)\n"
+         "                   until it is closed (`ad close` in a script). A window run shows them\n"
+         "                   to a player; headless, scripted and --autopilot runs log them and\n"
+         "                   close them by themselves unless --ads is given\n"
          "\n"
          "exit status: 0 done, 1 a script or run failed, 2 a bad command line, 3 broken content\n"
          "             (the message names the file and the field)\n";

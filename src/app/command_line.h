@@ -1,6 +1,6 @@
 // The `bayline` command line.
 //
-//   bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N]   (a window)
+//   bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]   (a window)
 //   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N] [--ads]
 //   bayline --import-picture FILE [--data-dir DIR]
 //   bayline --headless --monkey N [--seed S] [--data-dir DIR]
@@ -21,7 +21,7 @@ struct CommandLine {
   bool help = false;
   bool headless = false;
   bool list = false;
-  bool ads = false;  // house adverts on screen in a headless run
+  bool ads = false;  // house adverts on screen in a headless, scripted or demo run
   std::optional<std::filesystem::path> data_dir;
   int fps = 60;
   std::optional<std::uint64_t> seed;  // none: a fresh seed, logged so the run can be repeated

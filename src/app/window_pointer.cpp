@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "level/steering_wheel.h"
+#include "platform/ads/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/reference_frame.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
 
@@ -52,7 +54,37 @@ void visit_bars(const Object& o, glm::vec2 at, std::uint64_t& top) {
   for (const Object* child : o.children()) visit_bars(*child, at, top);
 }
 
+bool advert_in_front(const Engine& engine) {
+  const AdScreen* ads = engine.service<AdScreen>();
+  return ads && ads->covers_game();
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// An advert in front takes the primary pointer: true when it did, and the game sees nothing.
+bool PointerRouter::advert_takes(Engine& engine, Input& input) {
+  AdScreen* ads = engine.service<AdScreen>();
+  const bool in_front = ads && ads->covers_game();
+  if (!in_front && !advert_press_) return false;
+  const glm::vec2 ref =
+      reference_frame(engine, engine.app().screen_width(), engine.app().screen_height()).to_reference(input.pointer_position());
+  if (input.pointer_went_down() && in_front) {
+    advert_press_ = true;
+    press_on_close_ = AdScreen::on_close_button(ref.x, ref.y);
+  }
+  if (input.pointer_went_up() || !input.pointer_held()) {
+    // A tap is a press and a release on the close button, as on a game button.
+    if (in_front && advert_press_ && press_on_close_ && input.pointer_went_up()) ads->tap(ref.x, ref.y);
+    advert_press_ = false;
+    press_on_close_ = false;
+  }
+  // A press that began on the game before the advert came up is void.
+  pressed_ = 0;
+  dragging_ = 0;
+  press_on_view_ = false;
+  return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Value bars: the top-most Slider or ScrollBar under a point, and dragging one.
@@ -87,6 +119,7 @@ void PointerRouter::drag_to(Engine& engine, std::uint64_t id, glm::vec2 at) {
 // ---------------------------------------------------------------------------------------------
 // The primary pointer.
 void PointerRouter::update(Engine& engine, Input& input) {
+  if (advert_takes(engine, input)) return;
   const glm::vec2 at = input.pointer_position();
   if (input.pointer_went_down()) {
     const TapResult tap = resolve_tap(engine, at);
@@ -111,6 +144,15 @@ const Object* PointerRouter::pressed(const Engine& engine) const { return presse
 // ---------------------------------------------------------------------------------------------
 // Touch.
 void PointerRouter::finger_down(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at) {
+  // An advert in front: the first finger is its pointer (update() hands it the tap), no control
+  // or bar is touched.
+  if (advert_in_front(engine)) {
+    if (primary_finger_ == -1) {
+      primary_finger_ = finger;
+      input.set_pointer(at, true);
+    }
+    return;
+  }
   if (Vantor_UIDashboardButton* c = control_at(engine, at)) {
     if (c->_buttonType == ControlKind::Gear) {
       if (const std::uint64_t bar = value_bar_at(engine, at)) {

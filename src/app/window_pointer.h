@@ -7,6 +7,9 @@
 //     (taps, camera drags), and every finger after that is ignored.
 // The mouse is the primary pointer itself (sdl_input.h); the dashboard controls follow it on
 // their own. Object references are kept by id, so a scene load in between leaves none dangling.
+// While a full-screen advert is up (ad_screen.h) it takes every press, and a press that began on
+// it is its own until released: a tap on its close button closes it (AdScreen::tap), and nothing
+// reaches the game's buttons, bars, controls or view.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -39,12 +42,15 @@ class PointerRouter {
   struct Drag {
     std::uint64_t object = 0;  // a Slider or ScrollBar
   };
+  bool advert_takes(Engine& engine, Input& input);
   void drag_to(Engine& engine, std::uint64_t object, glm::vec2 at);
   static std::uint64_t value_bar_at(const Engine& engine, glm::vec2 at);
 
   std::uint64_t pressed_ = 0;
   bool press_on_view_ = false;
   std::uint64_t dragging_ = 0;
+  bool advert_press_ = false;    // the primary pointer went down on an advert
+  bool press_on_close_ = false;  // ... on its close button
   std::int64_t primary_finger_ = -1;
   std::map<std::int64_t, std::uint64_t> control_fingers_;  // finger -> dashboard control's object
   std::map<std::int64_t, std::uint64_t> bar_fingers_;      // finger -> a dragged value bar

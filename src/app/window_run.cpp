@@ -63,7 +63,10 @@ int run_window(const CommandLine& line) {
     return kExitUsage;
   }
   const std::uint64_t seed = line.seed ? *line.seed : fresh_seed();
-  GameRuntime runtime({folder, line.fps, seed});
+  // A player at the window sees the adverts and closes them; a script or the demo drives the game
+  // unattended, so there they stay off the screen, as in a headless run, unless --ads asks.
+  const bool adverts_on_screen = line.ads || (!line.script && !line.autopilot);
+  GameRuntime runtime({folder, line.fps, seed, adverts_on_screen});
 
   bool no_display = false;
   std::unique_ptr<GameWindow> window = GameWindow::open(options_from(line, runtime.prefs()), error, no_display);

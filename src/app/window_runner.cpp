@@ -215,12 +215,15 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
     Engine& engine = runtime_->engine();
-    if (level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+    // Behind an advert the game already stands still; pausing would ask for another advert.
+    if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
     runtime_->audio().set_suspended(true);  // silent behind another window, volume kept
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
     runtime_->audio().set_suspended(false);
   }
 }
+
+bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
 
 void GameWindow::escape() {
   if (!runtime_) return;
@@ -271,7 +274,10 @@ void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
   else if (k == SDLK_F12) screenshot_requested_ = true;
-  else if (k == SDLK_ESCAPE) escape();
+  else if (advert_in_front()) {
+    // The advert in front takes the keys: Esc closes it, the game's keys wait for it.
+    if (k == SDLK_ESCAPE) runtime_->ad_screen().close_top();
+  } else if (k == SDLK_ESCAPE) escape();
   else if (k == SDLK_p) move_gear_lever(0.f, false);
   else if (k == SDLK_r) move_gear_lever(1.f, false);
   else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
@@ -283,6 +289,12 @@ void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
 void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
   if (!runtime_) return;
   Engine& engine = runtime_->engine();
+  if (advert_in_front()) {
+    // B (or Back, or Start) closes the advert in front; the game's buttons wait for it.
+    if (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_BACK || e.button == SDL_CONTROLLER_BUTTON_START)
+      runtime_->ad_screen().close_top();
+    return;
+  }
   switch (e.button) {
     case SDL_CONTROLLER_BUTTON_START: escape(); break;
     case SDL_CONTROLLER_BUTTON_B:

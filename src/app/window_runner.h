@@ -6,7 +6,9 @@
 // Keys of the window itself: F11 or Alt+Enter fullscreen, F12 a screenshot into the data folder,
 // Esc Back in the menus and Pause (or Resume) in a level, P / D / R the gear lever, M mute, C the
 // level's view (the gamepad's X too); the arrows, Tab and Enter, and the gamepad's d-pad, left
-// stick and A, move a focus through the buttons and press them (window_focus.h). A picture file
+// stick and A, move a focus through the buttons and press them (window_focus.h). While a
+// full-screen advert is up it takes the input: a tap on its close button, Esc or the gamepad's B
+// closes it, and nothing else reaches the game. A picture file
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
 // "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns. With no display the run says so
@@ -97,6 +99,7 @@ class GameWindow final : public FrameDrawer {
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
   void render(Engine& engine, float dt);
+  bool advert_in_front() const;
   void escape();
   void move_gear_lever(float value, bool relative);
   void shift_out_of_park();

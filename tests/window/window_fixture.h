@@ -29,10 +29,13 @@ struct Pixel {
 
 class WindowGame {
  public:
-  explicit WindowGame(int width = 1280, int height = 720) {
+  // `adverts`: the house adverts on screen, as a player's window run has them, every load filling
+  // and no ad switch to look up.
+  explicit WindowGame(int width = 1280, int height = 720, bool adverts = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     log_set_quiet(true);
-    runtime_ = std::make_unique<GameRuntime>(RuntimeConfig{folder_.path(), 60, 7});
+    if (adverts) write_bytes(folder_ / "settings.json", R"({"ad_switch_url": "", "ads_fill_rate": 1})");
+    runtime_ = std::make_unique<GameRuntime>(RuntimeConfig{folder_.path(), 60, 7, adverts});
     runtime_->services().set_screen_size(width, height);
     runtime_->start();
     WindowOptions options;
@@ -88,7 +91,7 @@ class WindowGame {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = int(at.x);
-    e.button.y = height_ - int(at.y);
+    e.button.y = window_->height() - int(at.y);  // the window's own height: no frame need be grabbed first
     e.button.windowID = SDL_GetWindowID(window_->sdl_window());
     SDL_PushEvent(&e);
   }
@@ -99,6 +102,13 @@ class WindowGame {
     e.key.keysym.sym = code;
     e.key.keysym.mod = mod;
     e.key.windowID = SDL_GetWindowID(window_->sdl_window());
+    SDL_PushEvent(&e);
+  }
+  void pad_button(SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = Uint8(b);
+    e.cbutton.state = SDL_PRESSED;
     SDL_PushEvent(&e);
   }
   void finger(std::int64_t id, glm::vec2 at, Uint32 type) {

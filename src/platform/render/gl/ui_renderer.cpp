@@ -10,9 +10,11 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "platform/ads/ad_screen.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/render/gl/ad_drawing.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -429,6 +431,22 @@ void UiRenderer::draw_overlay(ImDrawList& l, float scale, const UiFrame& frame) 
   if (!frame.notice.empty()) banner(frame.notice, float(frame.height) * 0.5f + 150.f * scale, 1.f);
 }
 
+// The adverts on screen lie over every canvas, in the canvases' frame (ad_drawing.h).
+void UiRenderer::draw_adverts_over(ImDrawList& l, const Engine& engine, const UiFrame& frame) {
+  const AdScreen* ads = engine.service<AdScreen>();
+  if (!ads) return;
+  AdDrawing d;
+  d.list = &l;
+  d.frame = reference_frame(engine, frame.width, frame.height);
+  d.width = frame.width;
+  d.height = frame.height;
+  d.pointer = frame.pointer;
+  d.pointer_held = frame.pointer_held;
+  d.time = time_;
+  d.font = [this](float px, bool bold) { return font_for(px, bold); };
+  draw_adverts(*ads, d);
+}
+
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
@@ -462,6 +480,7 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
     for (const Object* child : canvas->children()) draw_object(list, *child, s, frame);
     if (clipped) list.PopClipRect();
   }
+  draw_adverts_over(list, engine, frame);
   draw_overlay(list, scale, frame);
 
   ImGui::Render();

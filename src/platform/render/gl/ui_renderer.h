@@ -1,8 +1,9 @@
 // Draws every active Canvas of an engine over the scene through Dear ImGui's draw lists and a
 // DejaVu font atlas (ImGui's own widgets are never used): images as rounded panels, buttons with
 // hover and pressed states, the vector icons (coin, star, lock, gear, pause), fills, texts,
-// sliders and scroll bars. Canvases are drawn lowest sort order first and each depth first in
-// tree order, the order the hit test assumes, so what is drawn on top is what takes a tap.
+// sliders and scroll bars, and over them the adverts on screen (ad_drawing.h). Canvases are drawn
+// lowest sort order first and each depth first in tree order, the order the hit test assumes, so
+// what is drawn on top is what takes a tap.
 //
 // The fonts are rasterised for the canvas's current scale, so text stays crisp at any window size.
 #pragma once
@@ -50,6 +51,7 @@ class UiRenderer {
   ImFont* font_for(float pixels, bool bold) const;
   void draw_object(ImDrawList& list, const Object& o, float scale, const UiFrame& frame);
   void draw_overlay(ImDrawList& list, float scale, const UiFrame& frame);
+  void draw_adverts_over(ImDrawList& list, const Engine& engine, const UiFrame& frame);
 
   ImGuiContext* context_ = nullptr;
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
