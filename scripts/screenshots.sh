@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's screenshots from the real game: main menu, showroom, level page, a level
-# being driven, level complete and a crash, into docs/screenshots/ (or the folder given). Runs the
+# being driven, level complete and a crash, and the adverts (banner, interstitial, rewarded video),
+# into docs/screenshots/ (or the folder given). Runs the
 # window under SDL's offscreen driver (software GL, llvmpipe), so no display is needed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -14,4 +15,9 @@ trap 'rm -rf "$data"' EXIT
 sed "s|OUT/|$out/|g" "$root/scripts/screenshots.script" >"$data/shots.script"
 SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --data-dir "$data" \
   --script "$data/shots.script" 2>"$data/log.txt" || { cat "$data/log.txt" >&2; exit 1; }
+# The adverts, on screen as a player sees them, in a fresh data folder of their own.
+mkdir -p "$data/ads"
+sed "s|OUT/|$out/|g" "$root/scripts/ad_screenshots.script" >"$data/ads.script"
+SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --data-dir "$data/ads" --ads \
+  --script "$data/ads.script" 2>"$data/ads-log.txt" || { cat "$data/ads-log.txt" >&2; exit 1; }
 ls "$out"/*.png
