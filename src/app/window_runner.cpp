@@ -205,7 +205,8 @@ void GameWindow::poll_events() {
   if (runtime_) {
     pointer_.update(runtime_->engine(), runtime_->input());
     if (pointer_.press_on_view()) look_.update(runtime_->input(), drawable_w_, drawable_h_);
-    focus_.update(runtime_->engine(), runtime_->input());
+    // The focus waits behind an advert: neither the keys nor the pad move or press it.
+    if (!advert_in_front()) focus_.update(runtime_->engine(), runtime_->input());
   }
 }
 
@@ -269,7 +270,7 @@ void GameWindow::handle_nav_key(const SDL_KeyboardEvent& e) {
 }
 
 void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
-  handle_nav_key(e);
+  if (!advert_in_front()) handle_nav_key(e);
   if (e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();

@@ -103,12 +103,32 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
   EXPECT_NE(cm->i, car) << "with the advert gone the showroom takes clicks again";
 }
 
-TEST(WindowAdverts, EscAndTheGamepadsBCloseTheAdvertAndDoNothingElse) {
+TEST(WindowAdverts, EscAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
   to_main_menu(game);
   const std::vector<std::function<void()>> closers = {[&] { game.key(SDLK_ESCAPE, true); },
                                                       [&] { game.pad_button(SDL_CONTROLLER_BUTTON_B); }};
+  // The focus keys wait behind the advert: Tab, the arrows and Enter press nothing under it.
+  ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
+  ASSERT_NE(front(game), nullptr);
+  CanvasManager* cm = CanvasManager::instance;
+  ASSERT_NE(cm, nullptr);
+  const int car = cm->i;
+  for (SDL_Keycode k : {SDLK_TAB, SDLK_RIGHT, SDLK_RETURN, SDLK_TAB, SDLK_RETURN, SDLK_RIGHT, SDLK_RETURN}) {
+    game.key(k, true);
+    game.key(k, false);
+    game.frames(1);
+  }
+  ASSERT_NE(front(game), nullptr);
+  game.runtime().ad_screen().close_top();
+  game.frames(2);
+  EXPECT_EQ(cm->i, car);
+  EXPECT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy());
+  game.window().detach();
+  ASSERT_EQ(game.script("call CanvasManager.Back\nseconds 1\n"), "");
+  game.attach();
+
   for (std::size_t k = 0; k < closers.size(); ++k) {
     ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
     ASSERT_NE(front(game), nullptr) << k;
