@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/reference_frame.h"
 #include "platform/ui/slider.h"
@@ -67,15 +68,16 @@ bool PointerRouter::advert_takes(Engine& engine, Input& input) {
   AdScreen* ads = engine.service<AdScreen>();
   const bool in_front = ads && ads->covers_game();
   if (!in_front && !advert_press_) return false;
-  const glm::vec2 ref =
-      reference_frame(engine, engine.app().screen_width(), engine.app().screen_height()).to_reference(input.pointer_position());
+  const int w = engine.app().screen_width(), h = engine.app().screen_height();
+  const glm::vec2 ref = reference_frame(engine, w, h).to_reference(input.pointer_position());
+  const float room = EdgeAnchor::room_above(w, h);
   if (input.pointer_went_down() && in_front) {
     advert_press_ = true;
-    press_on_close_ = AdScreen::on_close_button(ref.x, ref.y);
+    press_on_close_ = AdScreen::on_close_button(ref.x, ref.y, room);
   }
   if (input.pointer_went_up() || !input.pointer_held()) {
     // A tap is a press and a release on the close button, as on a game button.
-    if (in_front && advert_press_ && press_on_close_ && input.pointer_went_up()) ads->tap(ref.x, ref.y);
+    if (in_front && advert_press_ && press_on_close_ && input.pointer_went_up()) ads->tap(ref.x, ref.y, room);
     advert_press_ = false;
     press_on_close_ = false;
   }

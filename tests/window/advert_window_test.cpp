@@ -12,6 +12,7 @@
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/reference_frame.h"
 
 namespace bl::test {
@@ -44,8 +45,9 @@ void click(WindowGame& game, glm::vec2 at) {
   game.mouse(at, false);
   game.frames(2);
 }
+float room_above(WindowGame& game) { return EdgeAnchor::room_above(game.window().width(), game.window().height()); }
 glm::vec2 close_button(WindowGame& game) {
-  const AdRect r = AdScreen::close_button_rect();
+  const AdRect r = AdScreen::close_button_rect(room_above(game));
   return on_screen(game, r.x + r.w * 0.5f, r.y + r.h * 0.5f);
 }
 
@@ -101,6 +103,23 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
   EXPECT_GT(game.engine().time().frame_count, frame);
   click(game, next);
   EXPECT_NE(cm->i, car) << "with the advert gone the showroom takes clicks again";
+}
+
+// On a 4:3 screen the close button keeps to the screen's top right corner, as the top bar does.
+TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
+  WindowGame game(960, 720, true);
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  ASSERT_GT(room_above(game), 1.f);
+  ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
+  ASSERT_NE(front(game), nullptr);
+  game.frames(1);
+  game.grab();
+  const glm::vec2 close = close_button(game);
+  EXPECT_GT(close.y, float(game.height()) - 100.f) << "within the top hundred pixels";
+  EXPECT_TRUE(near_white(game.pixel_at(close + glm::vec2(0.f, 20.f))));
+  click(game, close);
+  EXPECT_EQ(front(game), nullptr);
 }
 
 TEST(WindowAdverts, EscAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
@@ -201,7 +220,7 @@ void visible_buttons(const Object& o, std::vector<const Object*>& out) {
 
 // The banner's two corners on screen.
 ScreenRect banner_on_screen(WindowGame& game) {
-  const AdRect r = game.runtime().ad_screen().banner_rect();
+  const AdRect r = game.runtime().ad_screen().banner_rect(room_above(game));
   return {on_screen(game, r.x, r.y + r.h), on_screen(game, r.x + r.w, r.y)};
 }
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
@@ -237,7 +256,7 @@ TEST(WindowAdverts, TheBannerIsDrawnAtTheTopClearOfEveryButton) {
       for (const Object* o : buttons)
         EXPECT_FALSE(overlap(*screen_rect(*o), banner)) << o->name() << " under the banner at " << size.x << "x" << size.y;
       // Drawn where it lies: its white face by the bottom right corner, clear of the text.
-      const AdRect r = ads.banner_rect();
+      const AdRect r = ads.banner_rect(room_above(game));
       game.grab();
       EXPECT_TRUE(near_white(game.pixel_at(on_screen(game, r.x + r.w - 5.f, r.y + r.h - 5.f)))) << size.x << "x" << size.y;
     }
@@ -266,7 +285,7 @@ TEST(WindowAdverts, TheTurnedBannerLiesOverTheFirstClassTabAndTapsStillReachTheT
   const ScreenRect under = *screen_rect(*tab);
   ASSERT_TRUE(overlap(under, banner));
   game.grab();
-  const AdRect r = ads.banner_rect();
+  const AdRect r = ads.banner_rect(room_above(game));
   EXPECT_TRUE(near_white(game.pixel_at(on_screen(game, r.x + r.w - 5.f, r.y + r.h - 5.f))));
 
   CanvasManager* cm = CanvasManager::instance;

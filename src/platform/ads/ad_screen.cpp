@@ -109,26 +109,26 @@ const std::vector<FullScreenAdvert> AdScreen::stack() const {
   return out;
 }
 
-AdRect AdScreen::banner_rect() const {
+AdRect AdScreen::banner_rect(float room_above) const {
   const float centred = (1280.f - kBannerWidth) * 0.5f;
   switch (banner_.position) {
-    case BannerPosition::Custom: return {banner_.x, banner_.y, kBannerWidth, banner_.height};
-    case BannerPosition::Top: return {centred, 0.f, kBannerWidth, banner_.height};
-    case BannerPosition::Bottom: return {centred, 720.f - banner_.height, kBannerWidth, banner_.height};
+    case BannerPosition::Custom: return {banner_.x, banner_.y - room_above, kBannerWidth, banner_.height};
+    case BannerPosition::Top: return {centred, -room_above, kBannerWidth, banner_.height};
+    case BannerPosition::Bottom: return {centred, 720.f + room_above - banner_.height, kBannerWidth, banner_.height};
   }
-  return {centred, 0.f, kBannerWidth, banner_.height};
+  return {centred, -room_above, kBannerWidth, banner_.height};
 }
 
-AdRect AdScreen::close_button_rect() { return {1280.f - 24.f - 120.f, 24.f, 120.f, 96.f}; }
+AdRect AdScreen::close_button_rect(float room_above) { return {1280.f - 24.f - 120.f, 24.f - room_above, 120.f, 96.f}; }
 
-bool AdScreen::on_close_button(float x, float y) {
-  const AdRect r = close_button_rect();
+bool AdScreen::on_close_button(float x, float y, float room_above) {
+  const AdRect r = close_button_rect(room_above);
   return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
 }
 
-bool AdScreen::tap(float x, float y) {
+bool AdScreen::tap(float x, float y, float room_above) {
   if (!covers_game()) return false;
-  if (on_close_button(x, y)) close_top();
+  if (on_close_button(x, y, room_above)) close_top();
   return true;
 }
 

@@ -97,13 +97,16 @@ class AdScreen {
 
   // The networks' standard banner is 320 units wide; it is centred at the top and the bottom.
   static constexpr float kBannerWidth = 320.f;
-  // Where the banner lies (whether it shows or not).
-  AdRect banner_rect() const;
-  static AdRect close_button_rect();
-  static bool on_close_button(float x, float y);
+  // Where the banner and the close button lie (whether they show or not). `room_above` is the
+  // canvas units a tall screen leaves free above (and below) the reference canvas
+  // (EdgeAnchor::room_above): they keep to the screen's edges as the top bar does, and the
+  // banner's custom offset is measured from the screen's top left.
+  AdRect banner_rect(float room_above = 0.f) const;
+  static AdRect close_button_rect(float room_above = 0.f);
+  static bool on_close_button(float x, float y, float room_above = 0.f);
   // A tap at (x, y) on the reference canvas: true when an advert is up (it takes every tap);
   // on the close button it closes the top advert.
-  bool tap(float x, float y);
+  bool tap(float x, float y, float room_above = 0.f);
 
  private:
   struct Entry {

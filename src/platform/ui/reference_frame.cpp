@@ -27,7 +27,7 @@ ReferenceFrame reference_frame(const Engine& engine, int width, int height) {
     return {canvas->scale(), {p.x, p.y}};
   }
   ReferenceFrame f;
-  f.scale = width > 0 ? float(width) / Canvas::kReferenceWidth : 1.f;
+  f.scale = Canvas::scale_for(width, height);
   f.centre = {float(width) * 0.5f, float(height) * 0.5f};
   return f;
 }

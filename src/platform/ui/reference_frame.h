@@ -19,7 +19,7 @@ struct ReferenceFrame {
 };
 
 // The frame of the first active canvas of `engine`; with none, the canvases' fit to a screen of
-// `width` x `height` pixels (scaled to the width, centred).
+// `width` x `height` pixels (Canvas::scale_for, centred).
 ReferenceFrame reference_frame(const Engine& engine, int width, int height);
 
 }  // namespace bl

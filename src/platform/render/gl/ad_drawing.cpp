@@ -203,7 +203,7 @@ void picture(const AdDrawing& d, const Box& b, const AdPicture& pic, float motio
 void draw_banner(const AdScreen& ads, const AdDrawing& d) {
   const BannerView& view = ads.banner();
   const Place place{d};
-  const AdRect r = ads.banner_rect();
+  const AdRect r = ads.banner_rect(d.room_above);
   const Box b = place.box(r);
   ImDrawList& l = *d.list;
   const float u = d.frame.scale;
@@ -231,13 +231,13 @@ void draw_banner(const AdScreen& ads, const AdDrawing& d) {
 // The full-screen advert in front.
 void draw_close_button(const AdDrawing& d, bool video_ended) {
   const Place place{d};
-  const AdRect r = AdScreen::close_button_rect();
+  const AdRect r = AdScreen::close_button_rect(d.room_above);
   const ImVec2 c = place.at(r.x + r.w * 0.5f, r.y + r.h * 0.5f);
   const float radius = place.len(34.f);
   bool pressed = false;
   if (d.pointer_held && d.pointer.x >= 0.f) {
     const glm::vec2 ref = d.frame.to_reference(d.pointer);
-    pressed = AdScreen::on_close_button(ref.x, ref.y);
+    pressed = AdScreen::on_close_button(ref.x, ref.y, d.room_above);
   }
   ImDrawList& l = *d.list;
   l.AddCircleFilled(ImVec2(c.x, c.y + place.len(3.f)), radius, IM_COL32(0, 0, 0, 90), 40);
@@ -255,7 +255,7 @@ void draw_full_screen(const FullScreenAdvert& a, const AdDrawing& d) {
   // Opaque over the whole window, whatever its shape: the game waits behind it.
   l.AddRectFilledMultiColor(ImVec2(0.f, 0.f), ImVec2(float(d.width), float(d.height)), IM_COL32(18, 26, 44, 255),
                             IM_COL32(18, 26, 44, 255), IM_COL32(6, 8, 16, 255), IM_COL32(6, 8, 16, 255));
-  const Box tag = place.box({24.f, 24.f, 64.f, 38.f});
+  const Box tag = place.box({24.f, 24.f - d.room_above, 64.f, 38.f});
   l.AddRectFilled(tag.min, tag.max, IM_COL32(255, 255, 255, 46), 8.f * u);
   fitted_line(d, ImVec2(tag.min.x + 13.f * u, tag.min.y + 5.f * u), 24.f * u, 24.f * u, true, IM_COL32(255, 255, 255, 230),
               "Ad", tag.w());

@@ -23,6 +23,7 @@ class AdScreen;
 struct AdDrawing {
   ImDrawList* list = nullptr;
   ReferenceFrame frame;
+  float room_above = 0.f;        // canvas units free above the reference canvas (ad_screen.h)
   int width = 0, height = 0;     // the framebuffer, pixels
   glm::vec2 pointer{-1.f};       // pixels, origin bottom left; negative when there is none
   bool pointer_held = false;

@@ -18,6 +18,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/hit_test.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
@@ -438,6 +439,7 @@ void UiRenderer::draw_adverts_over(ImDrawList& l, const Engine& engine, const Ui
   AdDrawing d;
   d.list = &l;
   d.frame = reference_frame(engine, frame.width, frame.height);
+  d.room_above = EdgeAnchor::room_above(frame.width, frame.height);
   d.width = frame.width;
   d.height = frame.height;
   d.pointer = frame.pointer;
