@@ -207,7 +207,16 @@ void GameWindow::poll_events() {
     if (pointer_.press_on_view()) look_.update(runtime_->input(), drawable_w_, drawable_h_);
     // The focus waits behind an advert: neither the keys nor the pad move or press it.
     if (!advert_in_front()) focus_.update(runtime_->engine(), runtime_->input());
+    update_silence();
   }
+}
+
+// The game falls silent behind another window and behind an advert, as a phone's game does
+// behind another screen; the volume is kept for when it comes back.
+void GameWindow::update_silence() {
+  if (!runtime_) return;
+  const bool silent = !focused_ || advert_in_front();
+  if (runtime_->audio().suspended() != silent) runtime_->audio().set_suspended(silent);
 }
 
 void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
@@ -218,9 +227,11 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     Engine& engine = runtime_->engine();
     // Behind an advert the game already stands still; pausing would ask for another advert.
     if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
-    runtime_->audio().set_suspended(true);  // silent behind another window, volume kept
+    focused_ = false;  // silent behind another window, volume kept
+    update_silence();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
-    runtime_->audio().set_suspended(false);
+    focused_ = true;
+    update_silence();
   }
 }
 

@@ -11,7 +11,8 @@
 // closes it, and nothing else reaches the game. A picture file
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
-// "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns. With no display the run says so
+// "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns, and
+// an advert in front silences it until it closes. With no display the run says so
 // in one line, naming --headless, and exits 2.
 #pragma once
 #include <chrono>
@@ -100,6 +101,7 @@ class GameWindow final : public FrameDrawer {
   void refresh_size();
   void render(Engine& engine, float dt);
   bool advert_in_front() const;
+  void update_silence();
   void escape();
   void move_gear_lever(float value, bool relative);
   void shift_out_of_park();
@@ -119,6 +121,7 @@ class GameWindow final : public FrameDrawer {
   bool close_requested_ = false;
   bool screenshot_requested_ = false;
   bool measure_ = false;
+  bool focused_ = true;  // the window has the keyboard focus
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};

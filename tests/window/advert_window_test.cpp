@@ -80,7 +80,9 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
   EXPECT_TRUE(near_white(game.pixel_at(close + glm::vec2(0.f, 26.f))));
   EXPECT_FALSE(near_white(game.pixel_at(close)));
 
-  // The game stands still, and a click off the close button reaches nothing under the advert.
+  // The game stands still and silent, and a click off the close button reaches nothing under the
+  // advert.
+  EXPECT_TRUE(game.runtime().audio().suspended());
   CanvasManager* cm = CanvasManager::instance;
   ASSERT_NE(cm, nullptr);
   const int car = cm->i;
@@ -101,6 +103,7 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
   click(game, close);
   EXPECT_EQ(front(game), nullptr);
   EXPECT_GT(game.engine().time().frame_count, frame);
+  EXPECT_FALSE(game.runtime().audio().suspended());
   click(game, next);
   EXPECT_NE(cm->i, car) << "with the advert gone the showroom takes clicks again";
 }
