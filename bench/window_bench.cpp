@@ -78,6 +78,21 @@ Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
   return f;
 }
 
+// The same frames without the waits that make the split honest: the GL may then overlap one
+// part's drawing with the next part's commands, as it does in a game.
+Figures measure_unsplit(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
+  window.set_measure(false);
+  Figures f = measure(runtime, window, frames);
+  window.set_measure(true);
+  return f;
+}
+
+void print_unsplit(const Figures& f) {
+  const double total = median(f.total);
+  std::printf("%-28s %6.1f fps   frame %6.2f ms without the split's waits, cpu %6.2f ms\n", "", 1.0 / total,
+              1000.0 * total, 1000.0 * f.cpu_per_frame);
+}
+
 void print(const char* what, const Figures& f) {
   const double total = median(f.total);
   std::printf("%-28s %6.1f fps   frame %6.2f ms = logic+physics %6.2f + scene %6.2f + ui %6.2f (medians), cpu %6.2f ms\n",
@@ -127,6 +142,7 @@ int main(int argc, char** argv) {
     std::printf("window bench: %d frames per figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
     if (!run(runtime, "seconds 2.3\ncall CanvasManager.Play\nframes 30\n")) code = 1;
     print("showroom", measure(runtime, *window, frames));
+    print_unsplit(measure_unsplit(runtime, *window, frames));
     if (!run(runtime, "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\npref-int SelectedCar " +
                           std::to_string(car) + "\ncall CanvasManager.SetLevel " + std::to_string(heaviest) +
                           "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\ngear D\ninput Vertical 0.6\ninput Horizontal 0.3\n"))
@@ -134,6 +150,7 @@ int main(int argc, char** argv) {
     char name[64];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
     print(name, measure(runtime, *window, frames));
+    print_unsplit(measure_unsplit(runtime, *window, frames));
     window->detach();
   }
   rusage usage{};
