@@ -133,14 +133,18 @@ TEST(WindowLevel, TallAndWideWindowsKeepTheDashboardWholeAndUsable) {
       // Drawn there: the pad's light translucent face, not the dark asphalt beside it.
       const Pixel face = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.3f, r.max.y - (r.max.y - r.min.y) * 0.3f});
       EXPECT_GT(face.r + face.g + face.b, 200) << name << " at " << size.x << "x" << size.y;
-      if (size.y > size.x) EXPECT_LT(r.max.y, float(size.y) * 0.15f) << name << " keeps to the bottom";
+      if (size.y > size.x) {
+        EXPECT_LT(r.max.y, float(size.y) * 0.15f) << name << " keeps to the bottom";
+      }
     }
     Object* pause = game.engine().find_path("Canvas/Hud/CameraOrbitCanvas/PauseBtn");
     const ScreenRect p = *screen_rect(*pause);
     EXPECT_LE(p.max.y, float(size.y));
     EXPECT_LE(p.max.x, float(size.x));
     EXPECT_EQ(resolve_tap(game.engine(), p.centre()).button, pause->get<Button>());
-    if (size.y > size.x) EXPECT_GT(p.min.y, float(size.y) * 0.9f) << "the pause button keeps to the top";
+    if (size.y > size.x) {
+      EXPECT_GT(p.min.y, float(size.y) * 0.9f) << "the pause button keeps to the top";
+    }
   }
   // A finger on the gas in the wide window holds it.
   Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");

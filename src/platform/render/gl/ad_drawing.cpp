@@ -9,12 +9,12 @@
 #include <imgui.h>
 
 #include "platform/ads/ad_screen.h"
+#include "platform/render/gl/draw_shapes.h"
 
 namespace bl {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const ImU32 kAccent = IM_COL32(245, 194, 23, 255);
 const ImU32 kInk = IM_COL32(20, 24, 34, 255);
 
@@ -147,26 +147,17 @@ void bay_picture(ImDrawList& l, const Box& b, const AdPicture& pic, float motion
 void stars_picture(ImDrawList& l, const Box& b, double time) {
   l.AddRectFilledMultiColor(b.min, b.max, IM_COL32(24, 34, 70, 255), IM_COL32(24, 34, 70, 255), IM_COL32(10, 14, 30, 255),
                             IM_COL32(10, 14, 30, 255));
-  const auto star = [&](ImVec2 c, float r, ImU32 col) {
-    ImVec2 pts[10];
-    for (int i = 0; i < 10; ++i) {
-      const float a = -kPi / 2.f + float(i) * kPi / 5.f;
-      const float rr = i % 2 ? r * 0.45f : r;
-      pts[i] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
-    }
-    for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
-  };
   const float r = b.w() * 0.12f;
   const float bob = float(std::sin(time * 2.0)) * b.h() * 0.01f;
-  star(b.at(0.22f, 0.42f), r, kAccent);
-  star(ImVec2(b.at(0.5f, 0.33f).x, b.at(0.5f, 0.33f).y + bob), r * 1.3f, kAccent);
-  star(b.at(0.78f, 0.42f), r, kAccent);
+  draw_star(l, b.at(0.22f, 0.42f), r, kAccent);
+  draw_star(l, ImVec2(b.at(0.5f, 0.33f).x, b.at(0.5f, 0.33f).y + bob), r * 1.3f, kAccent);
+  draw_star(l, b.at(0.78f, 0.42f), r, kAccent);
   const ImVec2 coin = b.at(0.5f, 0.72f);
   const float cr = b.w() * 0.13f;
   l.AddCircleFilled(coin, cr, IM_COL32(190, 140, 10, 255), 40);
   l.AddCircleFilled(ImVec2(coin.x, coin.y - cr * 0.06f), cr * 0.92f, kAccent, 40);
   l.AddCircle(coin, cr * 0.66f, IM_COL32(190, 140, 10, 255), 40, std::max(1.f, cr * 0.1f));
-  star(coin, cr * 0.4f, IM_COL32(190, 140, 10, 255));
+  draw_star(l, coin, cr * 0.4f, IM_COL32(190, 140, 10, 255));
 }
 
 // No picture: the game's parking sign.

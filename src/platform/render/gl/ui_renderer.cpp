@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/render/gl/ad_drawing.h"
+#include "platform/render/gl/draw_shapes.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -64,15 +65,6 @@ bool box_of(const Object& o, int screen_height, Box& out) {
 
 // ---------------------------------------------------------------------------------------------
 // Vector icons.
-void star(ImDrawList& l, ImVec2 c, float r, ImU32 col) {
-  ImVec2 pts[10];
-  for (int i = 0; i < 10; ++i) {
-    const float a = -kPi / 2.f + float(i) * kPi / 5.f;
-    const float rr = i % 2 ? r * 0.45f : r;
-    pts[i] = {c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
-  }
-  for (int i = 0; i < 10; ++i) l.AddTriangleFilled(c, pts[i], pts[(i + 1) % 10], col);
-}
 
 void coin(ImDrawList& l, const Box& b, const Color& c) {
   const float r = std::min(b.w(), b.h()) * 0.5f;
@@ -80,7 +72,7 @@ void coin(ImDrawList& l, const Box& b, const Color& c) {
   l.AddCircleFilled(m, r, rgba(shade(c, -0.25f)), 32);
   l.AddCircleFilled(ImVec2(m.x, m.y - r * 0.06f), r * 0.92f, rgba(c), 32);
   l.AddCircle(m, r * 0.68f, rgba(shade(c, -0.3f)), 32, std::max(1.f, r * 0.1f));
-  star(l, m, r * 0.42f, rgba(shade(c, -0.3f)));
+  draw_star(l, m, r * 0.42f, rgba(shade(c, -0.3f)));
 }
 
 void lock(ImDrawList& l, const Box& b, const Color& c) {
@@ -132,7 +124,7 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     const Box corner{{b.max.x - side * 1.05f, b.min.y + side * 0.05f}, {b.max.x - side * 0.05f, b.min.y + side * 1.05f}};
     lock(l, s > 80.f ? corner : b, img.color);
   } else if (sprite == "star") {
-    star(l, m, s * 0.5f, rgba(img.color));
+    draw_star(l, m, s * 0.5f, rgba(img.color));
   } else if (sprite == "gear") {
     gear(l, m, s * 0.45f, rgba(img.color), IM_COL32(20, 24, 32, 255));
   } else if (sprite == "pause") {
@@ -154,10 +146,10 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     // Three stars; the fill amount lights them from the left.
     const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
     const float fill = img.fill_method == FillMethod::None ? 1.f : img.fill_amount();
-    for (int i = 0; i < 3; ++i) star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
     const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
     l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
-    for (int i = 0; i < 3; ++i) star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
     l.PopClipRect();
   } else {
     return false;
