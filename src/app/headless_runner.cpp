@@ -27,6 +27,8 @@ std::uint64_t fresh_seed() {
   return (std::uint64_t(device()) << 32) ^ device();
 }
 
+namespace {
+
 bool open_script_file(const CommandLine& line, std::ifstream& file) {
   if (!line.script || *line.script == "-") return true;
   std::error_code ec;
@@ -40,6 +42,18 @@ bool open_script_file(const CommandLine& line, std::ifstream& file) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+int open_run_inputs(const CommandLine& line, std::ifstream& script, std::filesystem::path& folder) {
+  if (!open_script_file(line, script)) return kExitUsage;
+  std::string error;
+  if (!resolve_data_folder(line.data_dir, folder, error)) {
+    std::cerr << "bayline: " << error << '\n';
+    return kExitFailure;
+  }
+  return kExitOk;
 }
 
 int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err) {
@@ -101,15 +115,9 @@ int run_monkey_run(GameRuntime& runtime, long long events, std::ostream& out, st
 }
 
 int run_headless(const CommandLine& line) {
-  // Check the script before anything touches the data folder.
   std::ifstream script_file;
-  if (!open_script_file(line, script_file)) return kExitUsage;
   std::filesystem::path folder;
-  std::string error;
-  if (!resolve_data_folder(line.data_dir, folder, error)) {
-    std::cerr << "bayline: " << error << '\n';
-    return kExitFailure;
-  }
+  if (const int code = open_run_inputs(line, script_file, folder); code != kExitOk) return code;
   const std::uint64_t seed = line.seed ? *line.seed : fresh_seed();
   GameRuntime runtime({folder, line.fps, seed, line.ads});
   if (!runtime.start()) {

@@ -11,6 +11,7 @@
 // every error go to standard error.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -27,9 +28,11 @@ int run_headless(const CommandLine& line);
 
 // A seed for a run that names none.
 std::uint64_t fresh_seed();
-// Opens --script FILE into `file` (nothing to open for "-" or no script). False, with the reason on
-// standard error (a folder, a file that cannot be read), when it cannot.
-bool open_script_file(const CommandLine& line, std::ifstream& file);
+// What every run needs before its runtime: --script FILE opened into `script` (nothing to open for
+// "-" or no script), checked before anything touches the data folder, then the data folder made
+// ready in `folder`. kExitOk, or the exit code with the reason on standard error (a folder given as
+// the script, a file that cannot be read, a data folder that cannot be made).
+int open_run_inputs(const CommandLine& line, std::ifstream& script, std::filesystem::path& folder);
 
 // The three runs on a started runtime, for tests.
 int run_script(GameRuntime& runtime, std::istream& script, std::ostream& out, std::ostream& err);

@@ -42,6 +42,11 @@ WindowOptions options_from(const CommandLine& line, const PrefStore& prefs) {
   return o;
 }
 
+int say_no_display(const std::string& why) {
+  std::cerr << "bayline: no display to open a window on (" << why << "); run with --headless to play without one\n";
+  return kExitUsage;
+}
+
 }  // namespace
 
 void register_window_script() {
@@ -50,18 +55,11 @@ void register_window_script() {
 
 int run_window(const CommandLine& line) {
   std::ifstream script_file;
-  if (!open_script_file(line, script_file)) return kExitUsage;
   std::filesystem::path folder;
+  if (const int code = open_run_inputs(line, script_file, folder); code != kExitOk) return code;
   std::string error;
-  if (!resolve_data_folder(line.data_dir, folder, error)) {
-    std::cerr << "bayline: " << error << '\n';
-    return kExitFailure;
-  }
   // Before anything else runs, so that a run with no display says one line and nothing more.
-  if (!GameWindow::display_available(error)) {
-    std::cerr << "bayline: no display to open a window on (" << error << "); run with --headless to play without one\n";
-    return kExitUsage;
-  }
+  if (!GameWindow::display_available(error)) return say_no_display(error);
   const std::uint64_t seed = line.seed ? *line.seed : fresh_seed();
   // A player at the window sees the adverts and closes them; a script or the demo drives the game
   // unattended, so there they stay off the screen, as in a headless run, unless --ads asks.
@@ -71,10 +69,7 @@ int run_window(const CommandLine& line) {
   bool no_display = false;
   std::unique_ptr<GameWindow> window = GameWindow::open(options_from(line, runtime.prefs()), error, no_display);
   if (!window) {
-    if (no_display) {
-      std::cerr << "bayline: no display to open a window on (" << error << "); run with --headless to play without one\n";
-      return kExitUsage;
-    }
+    if (no_display) return say_no_display(error);
     std::cerr << "bayline: " << error << '\n';
     return kExitFailure;
   }

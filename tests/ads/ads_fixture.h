@@ -13,6 +13,7 @@
 #include "app/script_runner.h"
 #include "platform/core/log.h"
 #include "support/local_server.h"
+#include "support/script_text.h"
 #include "support/temp_folder.h"
 
 namespace bl::test {
@@ -38,13 +39,7 @@ class AdsGame {
   AdScreen& screen() { return runtime_->ad_screen(); }
 
   // Lines of script; the first failure (empty when every line ran).
-  std::string script(const std::string& text) {
-    std::ostringstream out, err;
-    ScriptRunner runner(*runtime_, out, err);
-    std::istringstream in(text);
-    runner.run(in);
-    return runner.error();
-  }
+  std::string script(const std::string& text) { return run_script_text(*runtime_, text); }
   void frames(int n) {
     for (int k = 0; k < n; ++k) runtime_->step();
   }

@@ -10,11 +10,7 @@ namespace {
 TEST(AutoparkScript, ParksTheRunningLevelThroughTheGearLever) {
   Game game;
   game.boot();
-  ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\n"
-                        "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
-                        "press Canvas/ModePanel/NormalBtn\n"
-                        "frames 2\n"
-                        "press Canvas/LevelPanel/Points/Page0/LevelBtn0\n"
+  ASSERT_EQ(game.script(kFirstNormalLevelByTaps +
                         "frames 1\n"
                         "autopark\n"
                         "expect active Canvas/LevelCompletePanel\n"),

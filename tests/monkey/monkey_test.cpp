@@ -144,11 +144,7 @@ TEST(Monkey, CatchesAMenuScreenOverARunningLevel) {
     SCOPED_TRACE(screen);
     Game game;
     game.boot();
-    ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\n"
-                          "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
-                          "press Canvas/ModePanel/NormalBtn\n"
-                          "frames 2\n"
-                          "press Canvas/LevelPanel/Points/Page0/LevelBtn0\n"
+    ASSERT_EQ(game.script(kFirstNormalLevelByTaps +
                           "frames 2\n"
                           "expect active Levels/Level0\n"),
               "");

@@ -3,6 +3,7 @@
 // `bayline --headless --script` drives it. Saved progress written before boot() is what the menu
 // finds when it starts, as a returning player's store would be.
 #pragma once
+#include "support/script_text.h"
 #include "support/temp_folder.h"
 #include <gtest/gtest.h>
 
@@ -66,14 +67,7 @@ class Game {
   void seconds(float s) { frames(int(std::ceil(s * float(runtime_->fps())))); }
 
   // Lines of script; the first failure is returned (empty when every line ran).
-  std::string script(const std::string& text) {
-    std::ostringstream out, err;
-    ScriptRunner runner(*runtime_, out, err);
-    std::istringstream in(text);
-    runner.run(in);
-    last_output_ = out.str();
-    return runner.error();
-  }
+  std::string script(const std::string& text) { return run_script_text(*runtime_, text, &last_output_); }
   const std::string& last_output() const { return last_output_; }
 
   nlohmann::json dump() { return build_dump(engine()); }
@@ -101,6 +95,13 @@ class Game {
 
 // Paths that scenarios use again and again.
 inline const std::string kNormalPage = "Canvas/LevelPanel";
+// From the main menu to the first Normal level, tapped as a player would.
+inline const std::string kFirstNormalLevelByTaps =
+    "press Canvas/MainPanel/PlayBtn\n"
+    "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+    "press Canvas/ModePanel/NormalBtn\n"
+    "frames 2\n"
+    "press Canvas/LevelPanel/Points/Page0/LevelBtn0\n";
 inline const std::string kImpPage = "Canvas/ImpLevelPanel";
 
 inline std::string lock_path(const std::string& page, int level) {

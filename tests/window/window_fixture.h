@@ -2,6 +2,7 @@
 // headless first, so the slow software drawing is spent only on the frames a test looks at.
 // A window that cannot open fails the test with SDL's reason; nothing is skipped.
 #pragma once
+#include "support/script_text.h"
 #include "support/temp_folder.h"
 #include <gtest/gtest.h>
 
@@ -65,13 +66,7 @@ class WindowGame {
   void frames(int n) {
     for (int k = 0; k < n; ++k) runtime_->step();
   }
-  std::string script(const std::string& text) {
-    std::ostringstream out, err;
-    ScriptRunner runner(*runtime_, out, err);
-    std::istringstream in(text);
-    runner.run(in);
-    return runner.error();
-  }
+  std::string script(const std::string& text) { return run_script_text(*runtime_, text); }
 
   // The frame as it stands; pixel(x, y) with the origin at the top left, as a PNG has it.
   void grab() { ASSERT_TRUE(window_->read_pixels(pixels_, width_, height_)); }
