@@ -18,6 +18,7 @@
 #include "level/star_calculator.h"
 #include "level/time_manager.h"
 #include "platform/core/operations.h"
+#include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -130,12 +131,15 @@ void build_dashboard(MainScene& s, Object& hud) {
   control(e, driving, "StartEngine", "Engine", {-545.f, -100.f}, {140.f, 96.f}, ControlKind::StartEngine);
   Vantor_UIDashboardButton& lever = gear_lever(e, driving);
 
+  // A dark plate under the readouts: white figures over the lot's white lines would be lost.
+  Object& plate = ui::panel(e, &driving, "ReadoutPlate", {30.f, -305.f}, {300.f, 100.f}, ui::kReadoutPlateColor);
+  plate.get<Image>()->raycast_target = false;  // a drag that starts on it still looks around
   display.speed_text = &ui::label(e, &driving, "Speed", "0", {0.f, -290.f}, {200.f, 60.f}, 48.f);
   display.speed_text->bold = true;
   Text& unit = ui::label(e, &driving, "SpeedUnit", "km/h", {0.f, -330.f}, {200.f, 30.f}, 24.f);
   display.gear_text = &ui::label(e, &driving, "GearLabel", "P", {130.f, -290.f}, {60.f, 60.f}, 48.f);
   display.gear_text->bold = true;
-  for (Object* readout : {&display.speed_text->object(), &unit.object(), &display.gear_text->object()})
+  for (Object* readout : {&plate, &display.speed_text->object(), &unit.object(), &display.gear_text->object()})
     ui::keep_to_edge(*readout, -1.f);
 
   Object& hint = ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f});

@@ -21,6 +21,7 @@
 namespace bl::ui {
 
 inline constexpr Color kPanelColor{0.06f, 0.09f, 0.14f, 0.86f};
+inline constexpr Color kReadoutPlateColor{0.06f, 0.09f, 0.14f, 0.55f};
 inline constexpr Color kButtonColor{0.13f, 0.44f, 0.78f, 1.f};
 inline constexpr Color kAccentColor{0.96f, 0.76f, 0.09f, 1.f};
 inline constexpr Color kDangerColor{0.84f, 0.16f, 0.24f, 1.f};
