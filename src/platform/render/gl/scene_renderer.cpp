@@ -81,9 +81,7 @@ bool SceneRenderer::init(std::string& error) {
            quality_.samples ? (std::to_string(quality_.samples) + "x MSAA").c_str() : "edge filter",
            double(quality_.scale) * 100.0, quality_.shadow_taps, quality_.shadow_taps == 1 ? "" : "s");
 
-  const std::string lit_fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" + kLitFragment;
-  lit_ = gl::make_program(kLitVertex, lit_fragment.c_str(), error);
-  if (!lit_) return false;
+  if (!build_lit(kAllLitFeatures, error)) return false;
   depth_ = gl::make_program(kDepthVertex, kDepthFragment, error);
   if (!depth_) return false;
   sky_ = gl::make_program(kSkyVertex, kSkyFragment, error);
@@ -139,7 +137,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteVertexArrays(1, &empty_vao_);
-  glDeleteProgram(lit_);
+  for (const LitProgram& p : lit_) glDeleteProgram(p.id);
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(fxaa_);
@@ -205,6 +203,8 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 0.25f, 1.f); }
+
 // ---------------------------------------------------------------------------------------------
 // Meshes and textures, uploaded on first use.
 const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
@@ -215,6 +215,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   std::vector<float> packed;
   packed.reserve(data->vertices.size() * 15);
   for (const MeshVertex& v : data->vertices) {
+    if (v.grain > 0.f) g.features |= kGrain;
+    if (v.gloss > 0.f) g.features |= kGloss;
     const glm::vec3 c = to_linear(glm::vec3(v.color));
     const float f[15] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
                          v.normal.z,   c.r,          c.g,          c.b,        v.paint,
@@ -331,40 +333,91 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj) {
   glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
-                               const glm::vec3& camera_pos, bool transparent) {
-  const Frustum seen(view_proj);
+SceneRenderer::LitProgram& SceneRenderer::lit_program(unsigned features) {
+  LitProgram& p = lit_[features];
+  if (!p.id && !p.failed) {
+    std::string error;
+    if (!build_lit(features, error)) {
+      p.failed = true;
+      log_warn("renderer: the lit shader for features %u does not build, the full one stands in: %s", features,
+               error.c_str());
+    }
+  }
+  return p.id ? p : lit_[kAllLitFeatures];
+}
+
+bool SceneRenderer::build_lit(unsigned features, std::string& error) {
+  const auto flag = [&](const char* name, unsigned bit) {
+    return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
+  };
+  const std::string fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" +
+                               flag("HAS_TEXTURE", kTexture) + flag("HAS_GRAIN", kGrain) + flag("HAS_GLOSS", kGloss) +
+                               flag("HAS_GLOW", kGlow) + kLitFragment;
+  LitProgram& p = lit_[features];
+  p.id = gl::make_program(kLitVertex, fragment.c_str(), error);
+  if (!p.id) return false;
+  p.model = at(p.id, "u_model");
+  p.normal = at(p.id, "u_normal_matrix");
+  p.color = at(p.id, "u_color");
+  return true;
+}
+
+void SceneRenderer::use_lit(LitProgram& program, const LitFrame& frame) {
+  const GLuint id = program.id;
+  glUseProgram(id);
+  if (program.frame == frame_) return;
+  program.frame = frame_;
+  glUniformMatrix4fv(at(id, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(frame.view_proj));
+  glUniformMatrix4fv(at(id, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(frame.shadow_matrix));
+  glUniform3fv(at(id, "u_sun_dir"), 1, glm::value_ptr(kSunDir));
+  glUniform3fv(at(id, "u_sun_color"), 1, glm::value_ptr(kSunColor));
+  glUniform3fv(at(id, "u_sky_color"), 1, glm::value_ptr(kSkyColor));
+  glUniform3fv(at(id, "u_ground_color"), 1, glm::value_ptr(kGroundColor));
+  glUniform3fv(at(id, "u_camera_pos"), 1, glm::value_ptr(frame.camera_pos));
+  glUniform3fv(at(id, "u_fog_color"), 1, glm::value_ptr(kFogColor));
+  glUniform1f(at(id, "u_fog_density"), kFogDensity);
+  glUniform4fv(at(id, "u_glow"), 1, glm::value_ptr(glow_));
+  glUniform3fv(at(id, "u_glow_color"), 1, glm::value_ptr(to_linear(glow_color_)));
+  glUniform1f(at(id, "u_shadow_texel"), 1.f / float(quality_.shadow_size));
+  glUniform1i(at(id, "u_texture"), 0);
+  glUniform1i(at(id, "u_shadow_map"), 1);
+}
+
+void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
+  const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
-  glUseProgram(lit_);
-  glUniformMatrix4fv(at(lit_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
-  glUniformMatrix4fv(at(lit_, "u_shadow_matrix"), 1, GL_FALSE, glm::value_ptr(shadow_matrix));
-  glUniform3fv(at(lit_, "u_sun_dir"), 1, glm::value_ptr(kSunDir));
-  glUniform3fv(at(lit_, "u_sun_color"), 1, glm::value_ptr(kSunColor));
-  glUniform3fv(at(lit_, "u_sky_color"), 1, glm::value_ptr(kSkyColor));
-  glUniform3fv(at(lit_, "u_ground_color"), 1, glm::value_ptr(kGroundColor));
-  glUniform3fv(at(lit_, "u_camera_pos"), 1, glm::value_ptr(camera_pos));
-  glUniform3fv(at(lit_, "u_fog_color"), 1, glm::value_ptr(kFogColor));
-  glUniform1f(at(lit_, "u_fog_density"), kFogDensity);
-  glUniform4fv(at(lit_, "u_glow"), 1, glm::value_ptr(glow_));
-  glUniform3fv(at(lit_, "u_glow_color"), 1, glm::value_ptr(to_linear(glow_color_)));
-  glUniform1f(at(lit_, "u_shadow_texel"), 1.f / float(quality_.shadow_size));
-  glUniform1i(at(lit_, "u_texture"), 0);
-  glUniform1i(at(lit_, "u_shadow_map"), 1);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glActiveTexture(GL_TEXTURE0);
-  const GLint model = at(lit_, "u_model"), normal = at(lit_, "u_normal_matrix"), color = at(lit_, "u_color");
-  for (const Item& it : items_) {
+  // Solid meshes near to far, so the depth test turns away the hidden pixels of what comes later
+  // before they are shaded; a mesh's far edge sets its place, so the ground, which lies under
+  // everything, comes last. Glass far to near, so each pane blends over what lies behind it.
+  order_.clear();
+  for (const Item& it : items_)
+    if ((it.renderer->material.color.a < 0.99f) == transparent && seen.sees(it.center, it.radius))
+      order_.push_back({&it, glm::distance(frame.camera_pos, it.center) + (transparent ? 0.f : it.radius)});
+  std::sort(order_.begin(), order_.end(), [transparent](const Ordered& a, const Ordered& b) {
+    return transparent ? a.key > b.key : a.key < b.key;
+  });
+  const unsigned glow = glow_.w > 0.f ? kGlow : 0u;
+  const LitProgram* current = nullptr;
+  for (const Ordered& o : order_) {
+    const Item& it = *o.item;
     const Material& mat = it.renderer->material;
-    if ((mat.color.a < 0.99f) != transparent || !seen.sees(it.center, it.radius)) continue;
+    const GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
+    LitProgram& program =
+        lit_program(every_feature_ ? unsigned(kAllLitFeatures) : it.mesh->features | glow | (tex ? kTexture : 0u));
+    if (&program != current) {
+      use_lit(program, frame);
+      current = &program;
+    }
     front_face(it.mirrored != flip);
-    GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
     const glm::vec3 linear = to_linear(glm::vec3(mat.color.r, mat.color.g, mat.color.b));
-    glUniform4f(color, linear.r, linear.g, linear.b, mat.color.a);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glUniform4f(program.color, linear.r, linear.g, linear.b, mat.color.a);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
-    glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(n));
+    glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
     glBindVertexArray(it.mesh->vao);
     glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
@@ -385,7 +438,9 @@ void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
   };
   if (quality_.samples > 0) {
     blit(msaa_fbo_, scaled ? frame_fbo_[0] : 0, scene_w, scene_h, scene_w, scene_h);
+    pass_done(kFilterPass);
     if (scaled) blit(frame_fbo_[0], 0, scene_w, scene_h, width, height);
+    pass_done(kScalePass);
     return;
   }
   glDisable(GL_DEPTH_TEST);
@@ -399,11 +454,32 @@ void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glEnable(GL_DEPTH_TEST);
+  pass_done(kFilterPass);
   if (scaled) blit(frame_fbo_[1], 0, scene_w, scene_h, width, height);
+  pass_done(kScalePass);
+}
+
+const char* SceneRenderer::pass_name(int pass) {
+  static const char* const kNames[kPassCount] = {"shadow map", "solid", "sky", "glass", "edge filter", "scale up"};
+  return pass >= 0 && pass < kPassCount ? kNames[pass] : "?";
+}
+
+void SceneRenderer::pass_done(Pass pass) {
+  if (!timed_) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  pass_seconds_[std::size_t(pass)] = std::chrono::duration<double>(now - pass_start_).count();
+  pass_start_ = now;
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
   draw_calls_ = triangles_ = shadow_triangles_ = 0;
+  ++frame_;
+  pass_seconds_.fill(0.0);
+  if (timed_) {
+    glFinish();
+    pass_start_ = std::chrono::steady_clock::now();
+  }
   if (width <= 0 || height <= 0) return;
   const int scene_w = quality_.scaled(width), scene_h = quality_.scaled(height);
   const bool scaled = scene_w != width || scene_h != height;
@@ -441,6 +517,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   draw_shadow_map(light_view, light_view_proj);
+  pass_done(kShadowPass);
 
   glBindFramebuffer(GL_FRAMEBUFFER, quality_.samples > 0 ? msaa_fbo_ : frame_fbo_[0]);
   glViewport(0, 0, scene_w, scene_h);
@@ -451,17 +528,21 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   // cabin shows through the near one.
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  draw_items(engine, view, view_proj, bias * light_view_proj, eye, false);
+  const LitFrame lit{view_proj, bias * light_view_proj, eye};
+  draw_items(engine, view, lit, false);
+  pass_done(kSolidPass);
   glDisable(GL_CULL_FACE);
   // The sky after the solid meshes, at the far plane with the depth test: it shades only the
   // pixels nothing covers.
   draw_sky(view_proj);
+  pass_done(kSkyPass);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  draw_items(engine, view, view_proj, bias * light_view_proj, eye, true);
+  draw_items(engine, view, lit, true);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  pass_done(kGlassPass);
 
   present(scene_w, scene_h, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -10,6 +10,8 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,15 +37,42 @@ class SceneRenderer {
   void draw(const Engine& engine, int width, int height);
 
   const RenderQuality& quality() const { return quality_; }
+  // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
+  void set_scale(float scale);
   // What the last frame drew in its main pass and in the shadow map.
   int draw_calls() const { return draw_calls_; }
   int triangles() const { return triangles_; }
   int shadow_triangles() const { return shadow_triangles_; }
 
+  // The time of each pass of the last frame, when timing is on: each pass then waits for the GL
+  // to finish, which costs the overlap a game frame has, so only a bench turns it on.
+  enum Pass { kShadowPass, kSolidPass, kSkyPass, kGlassPass, kFilterPass, kScalePass, kPassCount };
+  static const char* pass_name(int pass);
+  void set_timed(bool on) { timed_ = on; }
+  const std::array<double, kPassCount>& pass_seconds() const { return pass_seconds_; }
+
+  // Every lit draw with the shader that has every feature, as a check that leaving out what a
+  // draw lacks changes no pixel (tests).
+  void use_every_lit_feature(bool on) { every_feature_ = on; }
+
  private:
+  // What a lit draw has, each a part of the lit shader that is built in only when needed.
+  enum LitFeature : unsigned { kTexture = 1, kGrain = 2, kGloss = 4, kGlow = 8, kAllLitFeatures = 15 };
+  struct LitProgram {
+    GLuint id = 0;
+    GLint model = -1, normal = -1, color = -1;
+    int frame = -1;  // the frame whose uniforms it holds
+    bool failed = false;
+  };
+  // What every lit draw of a frame shares.
+  struct LitFrame {
+    glm::mat4 view_proj, shadow_matrix;
+    glm::vec3 camera_pos;
+  };
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
+    unsigned features = 0;  // kGrain, kGloss where any vertex has some
     glm::vec3 center{0.f};
     float radius = 0.f;
   };
@@ -61,16 +90,22 @@ class SceneRenderer {
   };
 
   const GpuMesh* mesh(const std::string& name);
+  // The lit program for `features`, built the first time it is asked for; the one with every
+  // feature (built at start) stands in if a smaller one does not build.
+  LitProgram& lit_program(unsigned features);
+  bool build_lit(unsigned features, std::string& error);
+  void use_lit(LitProgram& program, const LitFrame& frame);
   GLuint texture(const Engine& engine, const std::string& name);
   void ensure_targets(int width, int height, bool scaled);
   void present(int scene_w, int scene_h, int width, int height);
   void collect(const Engine& engine);
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_sky(const glm::mat4& view_proj);
-  void draw_items(const Engine& engine, const glm::mat4& view, const glm::mat4& view_proj, const glm::mat4& shadow_matrix,
-                  const glm::vec3& camera_pos, bool transparent);
+  void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
+  void pass_done(Pass pass);
 
-  GLuint lit_ = 0, depth_ = 0, sky_ = 0, fxaa_ = 0;
+  LitProgram lit_[kAllLitFeatures + 1];
+  GLuint depth_ = 0, sky_ = 0, fxaa_ = 0;
   GLuint empty_vao_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
@@ -82,9 +117,19 @@ class SceneRenderer {
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, GpuTexture, std::less<>> textures_;
   std::vector<Item> items_;
+  struct Ordered {
+    const Item* item;
+    float key;
+  };
+  std::vector<Ordered> order_;  // one pass's items in drawing order
   glm::vec4 glow_{0.f};
   glm::vec3 glow_color_{0.f};
   int draw_calls_ = 0, triangles_ = 0, shadow_triangles_ = 0;
+  int frame_ = 0;
+  bool timed_ = false;
+  std::array<double, kPassCount> pass_seconds_{};
+  std::chrono::steady_clock::time_point pass_start_;
+  bool every_feature_ = false;
 };
 
 }  // namespace bl

@@ -3,11 +3,16 @@
 namespace bl::gl {
 
 // ---------------------------------------------------------------------------------------------
-// Lit surfaces (SHADOW_TAPS, 1 or 4, is defined in front of the fragment shader): one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
+// Lit surfaces: one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
 // highlight and sky reflection for glossy parts, emissive lamps, the underglow projector on the
 // ground, distance fog, then a filmic curve and gamma. Colours are lit in linear light: vertex
 // colours are made linear when the mesh is uploaded, the material's colours before each draw,
 // and textures are sRGB textures, so no pixel pays for the conversion.
+//
+// Defined in front of the fragment shader: SHADOW_TAPS (1 or 4), and HAS_TEXTURE, HAS_GRAIN,
+// HAS_GLOSS, HAS_GLOW (0 or 1) for what the draw has. A software rasteriser runs both sides of a
+// branch for every pixel, so a feature a mesh lacks is left out of its shader rather than skipped
+// at run time; left out, each gives the same pixel as its term at zero.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -95,20 +100,26 @@ vec3 filmic(vec3 x) {
 
 void main() {
   float paint = v_color.a;
-  vec3 base = v_color.rgb * mix(vec3(1.0), u_color.rgb * texture(u_texture, v_uv).rgb, paint);
+#if HAS_TEXTURE
+  vec3 tint = u_color.rgb * texture(u_texture, v_uv).rgb;
+#else
+  vec3 tint = u_color.rgb;
+#endif
+  vec3 base = v_color.rgb * mix(vec3(1.0), tint, paint);
+#if HAS_GRAIN
   float grain = v_surface.z;
-  if (grain > 0.0) {
-    vec2 q = v_world.xz + vec2(v_world.y * 0.7);
-    float n = noise(q * 0.45) * 0.55 + hash(floor(q * 14.0)) * 0.45;
-    base *= mix(1.0, 0.72 + 0.56 * n, grain);
-  }
+  vec2 q = v_world.xz + vec2(v_world.y * 0.7);
+  float grit = noise(q * 0.45) * 0.55 + hash(floor(q * 14.0)) * 0.45;
+  base *= mix(1.0, 0.72 + 0.56 * grit, grain);
+#endif
   vec3 n = normalize(v_normal);
-  vec3 v = normalize(u_camera_pos - v_world);
   float ndl = max(dot(n, u_sun_dir), 0.0);
   float shadow = ndl > 0.0 ? sun_shadow(n) : 0.0;
   vec3 ambient = mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5);
   vec3 color = base * (u_sun_color * ndl * shadow + ambient);
 
+#if HAS_GLOSS
+  vec3 v = normalize(u_camera_pos - v_world);
   float gloss = v_surface.x;
   vec3 h = normalize(u_sun_dir + v);
   float power = mix(6.0, 300.0, gloss * gloss);
@@ -120,14 +131,15 @@ void main() {
   vec3 r = reflect(-v, n);
   vec3 env = mix(u_ground_color * 0.8, u_sky_color * 1.6, smoothstep(-0.15, 0.35, r.y));
   color = mix(color, env, f * gloss * 0.85);
+#endif
 
   color += base * v_surface.y * 3.0;
-  if (u_glow.w > 0.0) {
-    vec2 d = (v_world.xz - u_glow.xz) / u_glow.w;
-    float spread = clamp(1.0 - dot(d, d), 0.0, 1.0);
-    float near_ground = clamp(1.0 - (v_world.y - u_glow.y + 0.1) / 0.7, 0.0, 1.0);
-    color += u_glow_color * (base + 0.05) * spread * spread * near_ground * 3.0 * max(n.y, 0.25);
-  }
+#if HAS_GLOW
+  vec2 d = (v_world.xz - u_glow.xz) / u_glow.w;
+  float spread = clamp(1.0 - dot(d, d), 0.0, 1.0);
+  float near_ground = clamp(1.0 - (v_world.y - u_glow.y + 0.1) / 0.7, 0.0, 1.0);
+  color += u_glow_color * (base + 0.05) * spread * spread * near_ground * 3.0 * max(n.y, 0.25);
+#endif
   float dist = length(u_camera_pos - v_world) * u_fog_density;
   color = mix(color, u_fog_color, 1.0 - exp(-dist * dist));
   o_color = vec4(pow(filmic(color), vec3(1.0 / 2.2)), u_color.a);
