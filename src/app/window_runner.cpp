@@ -94,6 +94,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     error = "the renderer could not start: " + error;
     return nullptr;
   }
+  if (const RenderQuality& q = w->scene_->quality(); q.dynamic_scale) {
+    ResolutionGovernor::Limits limits;
+    limits.min_scale = RenderQuality::kSoftwareMinScale;
+    limits.max_scale = RenderQuality::kSoftwareMaxScale;
+    w->governor_.emplace(q.scale, limits);
+  }
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refresh_size();
@@ -350,11 +356,25 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 void GameWindow::real_time_frame() {
   if (!runtime_) return;
   const auto now = std::chrono::steady_clock::now();
-  const float dt = float(std::clamp(seconds_between(last_frame_, now), 0.0, 0.1));
+  const double interval = seconds_between(last_frame_, now);
+  const float dt = float(std::clamp(interval, 0.0, 0.1));
   last_frame_ = now;
+  frame_took(interval);
   runtime_->step(dt);
   times_.total = seconds_between(now, std::chrono::steady_clock::now());
   times_.logic = std::max(0.0, times_.total - times_.scene - times_.ui);
+}
+
+void GameWindow::frame_took(double seconds) {
+  if (!governor_ || !governor_->frame(seconds)) return;
+  scene_->set_scale(governor_->scale());
+  log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window",
+           governor_->average() * 1000.0, double(governor_->scale()) * 100.0);
+}
+
+void GameWindow::set_measure(bool on) {
+  measure_ = on;
+  scene_->set_timed(on);
 }
 
 void GameWindow::render(Engine& engine, float dt) {

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL2/SDL.h>
@@ -30,6 +31,7 @@
 #include "platform/input/touch_drag.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/ui_renderer.h"
+#include "platform/render/resolution_governor.h"
 
 namespace bl {
 
@@ -69,6 +71,10 @@ class GameWindow final : public FrameDrawer {
 
   // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame.
   void real_time_frame();
+  // How long a real-time frame took, start to start. Where the renderer allows it (software
+  // GL), the scene's resolution follows it to hold the frame rate; real_time_frame() calls it,
+  // scripted frames do not, so their pictures do not depend on the machine's speed.
+  void frame_took(double seconds);
   bool close_requested() const { return close_requested_; }
 
   // Draws the current frame again and saves it as a PNG.
@@ -83,9 +89,10 @@ class GameWindow final : public FrameDrawer {
   SDL_Window* sdl_window() const { return window_; }
   PointerRouter& pointer() { return pointer_; }
   // glFinish after each part of the drawing, so that FrameTimes say where the time goes.
-  void set_measure(bool on) { measure_ = on; }
+  void set_measure(bool on);
   const FrameTimes& times() const { return times_; }
   const SceneRenderer& scene_renderer() const { return *scene_; }
+  SceneRenderer& scene_renderer() { return *scene_; }
 
   void draw(Engine& engine) override;
 
@@ -111,6 +118,7 @@ class GameWindow final : public FrameDrawer {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
+  std::optional<ResolutionGovernor> governor_;
   GameRuntime* runtime_ = nullptr;
   SdlInput sdl_input_;
   PointerRouter pointer_;

@@ -43,6 +43,7 @@ TEST_F(RenderQualityTest, AGpuMultisamplesAtFullSizeAndSoftwareDrawsSmallerWithT
   EXPECT_FALSE(gpu.software);
   EXPECT_EQ(gpu.samples, 4);
   EXPECT_FLOAT_EQ(gpu.scale, 1.f);
+  EXPECT_FALSE(gpu.dynamic_scale);
   EXPECT_EQ(gpu.shadow_taps, 4);
 
   const RenderQuality cpu = RenderQuality::choose("llvmpipe (LLVM 15.0.6, 256 bits)", 8);
@@ -50,6 +51,7 @@ TEST_F(RenderQualityTest, AGpuMultisamplesAtFullSizeAndSoftwareDrawsSmallerWithT
   EXPECT_EQ(cpu.samples, 0);
   EXPECT_FLOAT_EQ(cpu.scale, RenderQuality::kSoftwareScale);
   EXPECT_LT(cpu.scale, 1.f);
+  EXPECT_TRUE(cpu.dynamic_scale);
   EXPECT_EQ(cpu.shadow_taps, 1);
 
   // A GL with fewer samples than asked for gets what it has; one sample is none.
@@ -66,21 +68,22 @@ TEST_F(RenderQualityTest, TheEnvironmentOverridesWithinWhatTheGlCanDo) {
     int samples;
     float scale;
     bool software;
+    bool dynamic;  // the scale may follow the frame time: software GL, unless a scale is set
   };
   const Case cases[] = {
-      {"BAYLINE_MSAA", "8", "Some GPU", 4, 1.f, false},  // clamped to the GL's 4
-      {"BAYLINE_MSAA", "0", "Some GPU", 0, 1.f, false},
-      {"BAYLINE_MSAA", "-3", "Some GPU", 0, 1.f, false},
-      {"BAYLINE_MSAA", "2", "llvmpipe", 2, RenderQuality::kSoftwareScale, true},
-      {"BAYLINE_MSAA", "lots", "Some GPU", 4, 1.f, false},  // not a number: ignored
-      {"BAYLINE_RENDER_SCALE", "0.75", "llvmpipe", 0, 0.75f, true},
-      {"BAYLINE_RENDER_SCALE", "0.5", "Some GPU", 4, 0.5f, false},
-      {"BAYLINE_RENDER_SCALE", "3", "llvmpipe", 0, 1.f, true},
-      {"BAYLINE_RENDER_SCALE", "0.01", "Some GPU", 4, 0.25f, false},
-      {"BAYLINE_RENDER_SCALE", "nan", "Some GPU", 4, 1.f, false},
-      {"BAYLINE_RENDER_SCALE", "0.5x", "Some GPU", 4, 1.f, false},
-      {"BAYLINE_SOFTWARE_GL", "1", "Some GPU", 0, RenderQuality::kSoftwareScale, true},
-      {"BAYLINE_SOFTWARE_GL", "0", "llvmpipe", 4, 1.f, false},
+      {"BAYLINE_MSAA", "8", "Some GPU", 4, 1.f, false, false},  // clamped to the GL's 4
+      {"BAYLINE_MSAA", "0", "Some GPU", 0, 1.f, false, false},
+      {"BAYLINE_MSAA", "-3", "Some GPU", 0, 1.f, false, false},
+      {"BAYLINE_MSAA", "2", "llvmpipe", 2, RenderQuality::kSoftwareScale, true, true},
+      {"BAYLINE_MSAA", "lots", "Some GPU", 4, 1.f, false, false},  // not a number: ignored
+      {"BAYLINE_RENDER_SCALE", "0.75", "llvmpipe", 0, 0.75f, true, false},
+      {"BAYLINE_RENDER_SCALE", "0.5", "Some GPU", 4, 0.5f, false, false},
+      {"BAYLINE_RENDER_SCALE", "3", "llvmpipe", 0, 1.f, true, false},
+      {"BAYLINE_RENDER_SCALE", "0.01", "Some GPU", 4, 0.25f, false, false},
+      {"BAYLINE_RENDER_SCALE", "nan", "Some GPU", 4, 1.f, false, false},
+      {"BAYLINE_RENDER_SCALE", "0.5x", "Some GPU", 4, 1.f, false, false},
+      {"BAYLINE_SOFTWARE_GL", "1", "Some GPU", 0, RenderQuality::kSoftwareScale, true, true},
+      {"BAYLINE_SOFTWARE_GL", "0", "llvmpipe", 4, 1.f, false, false},
   };
   for (const Case& c : cases) {
     clear();
@@ -90,6 +93,7 @@ TEST_F(RenderQualityTest, TheEnvironmentOverridesWithinWhatTheGlCanDo) {
     EXPECT_EQ(q.samples, c.samples) << what;
     EXPECT_FLOAT_EQ(q.scale, c.scale) << what;
     EXPECT_EQ(q.software, c.software) << what;
+    EXPECT_EQ(q.dynamic_scale, c.dynamic) << what;
   }
 }
 

@@ -218,5 +218,64 @@ TEST(Window, AScreenshotIsAPngOfTheFrameAndAHeadlessRunSaysItCannot) {
             std::string::npos);
 }
 
+
+// Each lit draw gets a shader without the parts it has no use for (a texture, grain, gloss, the
+// underglow); the picture is the one the shader with all of them draws.
+TEST(Window, LeavingOutWhatALitDrawLacksChangesNoPixel) {
+  const char* const scenes[] = {
+      // The showroom: glossy paint, glass, the lit floor, the underglow.
+      "seconds 2.3\ncall CanvasManager.Play\nframes 30\n",
+      // Level 1: grained asphalt, painted lines, walls, cones, the bay's marker.
+      "seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+      "call CanvasManager.SetLevel 0\nseconds 2.3\n",
+  };
+  for (const char* scene : scenes) {
+    WindowGame game(640, 360);
+    ASSERT_TRUE(game.opened()) << game.error();
+    ASSERT_EQ(game.script(scene), "");
+    game.attach();
+    game.grab();
+    std::vector<Pixel> fitted;
+    for (int y = 0; y < game.height(); ++y)
+      for (int x = 0; x < game.width(); ++x) fitted.push_back(game.pixel(x, y));
+    game.window().scene_renderer().use_every_lit_feature(true);
+    game.grab();
+    int differ = 0, lit = 0;
+    for (int y = 0; y < game.height(); ++y)
+      for (int x = 0; x < game.width(); ++x) {
+        const Pixel a = fitted[std::size_t(y * game.width() + x)], b = game.pixel(x, y);
+        if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) ++differ;
+        if (a.r + a.g + a.b > 60) ++lit;
+      }
+    EXPECT_EQ(differ, 0) << scene;
+    EXPECT_GT(lit, game.width() * game.height() / 2) << "the frame is drawn: " << scene;
+  }
+}
+
+// Software GL lets the scene's resolution follow real-time frames: frames with time to spare
+// draw it sharper, never past the ceiling; a scale set by hand holds whatever the frames say.
+TEST(WindowResolution, RealTimeFramesWithTimeToSpareSharpenTheSceneUnlessTheScaleIsSet) {
+  for (const bool set_by_hand : {false, true}) {
+    if (set_by_hand) setenv("BAYLINE_RENDER_SCALE", "0.5", 1);
+    WindowGame game(640, 360);
+    unsetenv("BAYLINE_RENDER_SCALE");
+    ASSERT_TRUE(game.opened()) << game.error();
+    const GameWindow& window = game.window();
+    ASSERT_TRUE(window.scene_renderer().quality().software);
+    EXPECT_FLOAT_EQ(window.scene_renderer().quality().scale, RenderQuality::kSoftwareScale);
+    for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.004);
+    const float expected = set_by_hand ? 0.5f : RenderQuality::kSoftwareMaxScale;
+    EXPECT_NEAR(window.scene_renderer().quality().scale, expected, 1e-4) << set_by_hand;
+    // Slow frames take it back down, not below where it started.
+    for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.05);
+    EXPECT_NEAR(window.scene_renderer().quality().scale, RenderQuality::kSoftwareScale, 1e-4) << set_by_hand;
+    // The scene is drawn at that size: a frame still comes out whole.
+    game.attach();
+    game.frames(2);
+    game.grab();
+    EXPECT_EQ(game.width(), 640);
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -47,10 +47,14 @@ RenderQuality RenderQuality::choose(std::string_view gl_renderer, int max_sample
   if (q.software) {
     q.samples = 0;
     q.scale = kSoftwareScale;
+    q.dynamic_scale = true;
     q.shadow_taps = 1;
   }
   if (double v = 0; env_number("BAYLINE_MSAA", v)) q.samples = int(v);
-  if (double v = 0; env_number("BAYLINE_RENDER_SCALE", v)) q.scale = float(v);
+  if (double v = 0; env_number("BAYLINE_RENDER_SCALE", v)) {
+    q.scale = float(v);
+    q.dynamic_scale = false;
+  }
   q.samples = std::clamp(q.samples, 0, std::max(0, max_samples));
   if (q.samples == 1) q.samples = 0;  // one sample is no multisampling
   q.scale = std::clamp(q.scale, 0.25f, 1.f);

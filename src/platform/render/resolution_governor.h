@@ -1,0 +1,45 @@
+// Picks the 3D scene's resolution from how long frames take, so that a renderer that pays for
+// every pixel on the processor (software GL) holds its frame rate by drawing the scene a little
+// smaller, and draws it sharper again when there is time to spare. The UI is not touched: it is
+// always drawn at the window's full resolution.
+//
+// It moves in steps and waits between them, so the picture does not pulse: down soon after frames
+// run over the budget, up only after a long stretch well under it. A single long frame (a level
+// loading, the window being dragged) says nothing about the drawing and is left out.
+#pragma once
+
+namespace bl {
+
+class ResolutionGovernor {
+ public:
+  struct Limits {
+    float min_scale = 0.35f;
+    float max_scale = 0.7f;
+    float step = 0.05f;
+    double budget = 1.0 / 60.0;  // seconds a frame may take
+  };
+
+  ResolutionGovernor(float start_scale, const Limits& limits);
+
+  // One frame's time, from the start of the frame to the start of the next. True when the
+  // scale changed.
+  bool frame(double seconds);
+  float scale() const { return scale_; }
+  // The smoothed frame time since the last change, seconds.
+  double average() const { return average_; }
+
+ private:
+  static constexpr double kSmoothing = 0.1;        // weight of the newest frame in the average
+  static constexpr double kOverBudget = 1.05;      // of the budget: step down above it
+  static constexpr double kUnderBudget = 0.75;     // of the budget: step up below it
+  static constexpr int kFramesBeforeDown = 20;     // frames to wait after a change before stepping down
+  static constexpr int kFramesBeforeUp = 180;      // ... and before stepping up
+  static constexpr double kHitch = 0.25;           // a frame longer than this is left out
+
+  Limits limits_;
+  float scale_;
+  double average_ = 0.0;
+  int frames_ = 0;  // frames since the last change (or the start)
+};
+
+}  // namespace bl
