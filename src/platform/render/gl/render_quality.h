@@ -17,11 +17,12 @@ namespace bl {
 struct RenderQuality {
   static constexpr float kSoftwareScale = 0.5f;  // the scene's resolution on software GL, at first
   // How far the scene's resolution may follow the frame time on software GL (ResolutionGovernor):
-  // up to 0.7 where frames have time to spare, never below the start. Measured on two cores,
+  // up to 0.6 where frames have time to spare, never below the start. Measured on two cores,
   // 0.35 made the picture soft for about two frames a second: the passes at the window's size
-  // (the UI, the scaling up) and the shadow map cost the same at any scene size.
+  // (the UI, the scaling up) and the shadow map cost the same at any scene size. Above 0.6 the
+  // larger targets took the run's peak memory past 150 MB.
   static constexpr float kSoftwareMinScale = kSoftwareScale;
-  static constexpr float kSoftwareMaxScale = 0.7f;
+  static constexpr float kSoftwareMaxScale = 0.6f;
 
   bool software = false;
   int samples = 4;          // 0: no MSAA, the edge filter (FXAA) smooths edges instead
