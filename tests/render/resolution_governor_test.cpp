@@ -81,6 +81,39 @@ TEST(ResolutionGovernor, SettlesWithoutPulsing) {
   }
 }
 
+// A machine whose load comes and goes, or a cost just over the budget one step up: each step up
+// taken back makes the next try wait twice as long, so the picture changes a few times in the
+// first minutes and then about every five minutes, not every few seconds.
+TEST(ResolutionGovernor, AStepUpTakenBackWaitsLongerBeforeTheNextTry) {
+  ResolutionGovernor g(0.5f, {});
+  const auto frame_ms = [&] { return g.scale() > 0.52f ? 18.0 : 12.0; };  // 0.55 runs over
+  std::vector<int> ups;  // the frames at which it stepped up
+  for (int k = 0; k < 60 * 60 * 20; ++k) {
+    const float before = g.scale();
+    if (g.frame(frame_ms() / 1000.0) && g.scale() > before) ups.push_back(k);
+  }
+  ASSERT_GE(ups.size(), 3u);
+  for (std::size_t k = 2; k < ups.size(); ++k) EXPECT_GE(ups[k] - ups[k - 1], ups[k - 1] - ups[k - 2]) << k;
+  EXPECT_LE(ups.size(), 10u);  // in twenty minutes
+  EXPECT_GE(ups.back() - ups[ups.size() - 2], 5 * 60 * 60);
+
+  // Once the load has gone for good, a step up that holds resets the wait.
+  ResolutionGovernor h(0.5f, {});
+  int changes = 0;
+  for (int k = 0; k < 3; ++k) {  // three failed tries: the wait is now eight times as long
+    changes += feed(h, 0.012, 180 << k);
+    changes += feed(h, 0.018, 20);
+  }
+  EXPECT_EQ(changes, 6);
+  EXPECT_EQ(feed(h, 0.008, 1439), 0);
+  EXPECT_EQ(feed(h, 0.008, 1), 1);  // the eightfold wait, 1440 frames
+  // That step holds for ten seconds: the wait is back to three seconds, long over by then.
+  EXPECT_EQ(feed(h, 0.008, 599), 0);
+  EXPECT_EQ(feed(h, 0.008, 1), 1);
+  EXPECT_EQ(feed(h, 0.008, 179), 0);
+  EXPECT_EQ(feed(h, 0.008, 1), 1);
+}
+
 TEST(ResolutionGovernor, StartIsKeptWithinLimits) {
   ResolutionGovernor::Limits limits;
   limits.min_scale = 0.4f;

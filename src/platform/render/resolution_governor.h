@@ -4,8 +4,10 @@
 // always drawn at the window's full resolution.
 //
 // It moves in steps and waits between them, so the picture does not pulse: down soon after frames
-// run over the budget, up only after a long stretch well under it. A single long frame (a level
-// loading, the window being dragged) says nothing about the drawing and is left out.
+// run over the budget, up only after a long stretch well under it, and each time a step up had to
+// be taken back, twice as long before the next try (up to five minutes; a step up that holds for
+// ten seconds resets it). A single long frame (a level loading, the window being dragged) says
+// nothing about the drawing and is left out.
 #pragma once
 
 namespace bl {
@@ -33,13 +35,17 @@ class ResolutionGovernor {
   static constexpr double kOverBudget = 1.05;      // of the budget: step down above it
   static constexpr double kUnderBudget = 0.75;     // of the budget: step up below it
   static constexpr int kFramesBeforeDown = 20;     // frames to wait after a change before stepping down
-  static constexpr int kFramesBeforeUp = 180;      // ... and before stepping up
+  static constexpr int kFramesBeforeUp = 180;      // ... and before stepping up, at first
+  static constexpr int kLongestWaitUp = 5 * 60 * 60;
+  static constexpr int kFramesSettled = 600;       // this long without a change: the wait is reset
   static constexpr double kHitch = 0.25;           // a frame longer than this is left out
 
   Limits limits_;
   float scale_;
   double average_ = 0.0;
   int frames_ = 0;  // frames since the last change (or the start)
+  int wait_up_ = kFramesBeforeUp;
+  bool last_was_up_ = false;
 };
 
 }  // namespace bl
