@@ -2,6 +2,16 @@
 
 namespace bl::gl {
 
+// Linear light to the screen's gamma 2.2, for colours in 0..1: x^(1/2.2) as a sum of square roots
+// (a least-squares fit, at most 0.43 of an 8-bit step off), because a power is an exp2 and a log2
+// per channel on a software rasteriser and a square root is one instruction.
+#define GAMMA_GLSL                                                                           \
+  "vec3 gamma(vec3 x) {\n"                                                                  \
+  "  vec3 s1 = sqrt(x);\n"                                                                  \
+  "  vec3 s2 = sqrt(s1);\n"                                                                 \
+  "  return 0.8992710558 * s1 + 0.1758406256 * s2 - 0.0382419658 * sqrt(s2) - 0.0373866417 * x;\n" \
+  "}\n"
+
 // ---------------------------------------------------------------------------------------------
 // Lit surfaces: one warm sun with a PCF shadow map, a sky/ground hemisphere, a clear-coat
 // highlight and sky reflection for glossy parts, emissive lamps, the underglow projector on the
@@ -97,6 +107,7 @@ vec3 filmic(vec3 x) {
   x *= 0.85;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
+)" GAMMA_GLSL R"(
 
 void main() {
   float paint = v_color.a;
@@ -142,7 +153,7 @@ void main() {
 #endif
   float dist = length(u_camera_pos - v_world) * u_fog_density;
   color = mix(color, u_fog_color, 1.0 - exp(-dist * dist));
-  o_color = vec4(pow(filmic(color), vec3(1.0 / 2.2)), u_color.a);
+  o_color = vec4(gamma(filmic(color)), u_color.a);
 }
 )";
 
@@ -186,6 +197,7 @@ vec3 filmic(vec3 x) {
   x *= 0.85;
   return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
+)" GAMMA_GLSL R"(
 void main() {
   vec3 dir = normalize(v_ray);
   float up = dir.y;
@@ -194,7 +206,7 @@ void main() {
   sky = mix(sky, u_fog_color * 0.85, clamp(-up * 4.0, 0.0, 1.0));
   float sun = max(dot(dir, u_sun_dir), 0.0);
   sky += vec3(1.0, 0.8, 0.55) * (pow(sun, 12.0) * 0.35 + pow(sun, 300.0) * 1.5 + smoothstep(0.9994, 0.9997, sun) * 12.0);
-  o_color = vec4(pow(filmic(sky), vec3(1.0 / 2.2)), 1.0);
+  o_color = vec4(gamma(filmic(sky)), 1.0);
 }
 )";
 
