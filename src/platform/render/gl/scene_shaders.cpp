@@ -5,11 +5,12 @@ namespace bl::gl {
 // Linear light to the screen's gamma 2.2, for colours in 0..1: x^(1/2.2) as a sum of square roots
 // (a least-squares fit, at most 0.43 of an 8-bit step off), because a power is an exp2 and a log2
 // per channel on a software rasteriser and a square root is one instruction.
-#define GAMMA_GLSL                                                                           \
-  "vec3 gamma(vec3 x) {\n"                                                                  \
-  "  vec3 s1 = sqrt(x);\n"                                                                  \
-  "  vec3 s2 = sqrt(s1);\n"                                                                 \
-  "  return 0.8992710558 * s1 + 0.1758406256 * s2 - 0.0382419658 * sqrt(s2) - 0.0373866417 * x;\n" \
+#define GAMMA_GLSL                                                  \
+  "vec3 gamma(vec3 x) {\n"                                         \
+  "  vec3 s1 = sqrt(x);\n"                                         \
+  "  vec3 s2 = sqrt(s1);\n"                                        \
+  "  return 0.8992710558 * s1 + 0.1758406256 * s2\n"               \
+  "       - 0.0382419658 * sqrt(s2) - 0.0373866417 * x;\n"         \
   "}\n"
 
 // ---------------------------------------------------------------------------------------------
