@@ -34,6 +34,13 @@ GLuint compile(GLenum kind, const char* body, std::string& error) {
 
 bool is_gles() { return !epoxy_is_desktop_gl(); }
 
+void linear_clamp_bound_texture() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 GLuint make_program(const char* vertex_body, const char* fragment_body, std::string& error) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertex_body, error);
   if (!vs) return 0;

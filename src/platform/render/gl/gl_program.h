@@ -10,6 +10,10 @@ namespace bl::gl {
 // Compiles and links; 0 with `error` set (the driver's log) when either fails.
 GLuint make_program(const char* vertex_body, const char* fragment_body, std::string& error);
 
+// The bound 2D texture filters linearly and clamps at its edges: the frame's textures, the shadow
+// map and the font atlas all read that way.
+void linear_clamp_bound_texture();
+
 // True on a GL ES context (the Android build); decides the version line.
 bool is_gles();
 
