@@ -221,34 +221,60 @@ TEST(Window, AScreenshotIsAPngOfTheFrameAndAHeadlessRunSaysItCannot) {
 
 // Each lit draw gets a shader without the parts it has no use for (a texture, grain, gloss, the
 // underglow); the picture is the one the shader with all of them draws.
+// The showroom (glossy paint, glass, the lit floor, the underglow) and level 1 (grained asphalt,
+// painted lines, walls, cones, the bay's marker and its lines).
+const char* const kShowroomAndLevel[] = {
+    "seconds 2.3\ncall CanvasManager.Play\nframes 30\n",
+    "seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+    "call CanvasManager.SetLevel 0\nseconds 2.3\n",
+};
+
+std::vector<Pixel> frame_pixels(WindowGame& game) {
+  game.grab();
+  std::vector<Pixel> pixels;
+  for (int y = 0; y < game.height(); ++y)
+    for (int x = 0; x < game.width(); ++x) pixels.push_back(game.pixel(x, y));
+  return pixels;
+}
+
+// Pixels whose channels differ by more than one step.
+int differing(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+  int differ = 0;
+  for (std::size_t k = 0; k < a.size() && k < b.size(); ++k)
+    if (std::abs(a[k].r - b[k].r) > 1 || std::abs(a[k].g - b[k].g) > 1 || std::abs(a[k].b - b[k].b) > 1) ++differ;
+  return differ;
+}
+
 TEST(Window, LeavingOutWhatALitDrawLacksChangesNoPixel) {
-  const char* const scenes[] = {
-      // The showroom: glossy paint, glass, the lit floor, the underglow.
-      "seconds 2.3\ncall CanvasManager.Play\nframes 30\n",
-      // Level 1: grained asphalt, painted lines, walls, cones, the bay's marker.
-      "seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
-      "call CanvasManager.SetLevel 0\nseconds 2.3\n",
-  };
-  for (const char* scene : scenes) {
+  for (const char* scene : kShowroomAndLevel) {
     WindowGame game(640, 360);
     ASSERT_TRUE(game.opened()) << game.error();
     ASSERT_EQ(game.script(scene), "");
     game.attach();
-    game.grab();
-    std::vector<Pixel> fitted;
-    for (int y = 0; y < game.height(); ++y)
-      for (int x = 0; x < game.width(); ++x) fitted.push_back(game.pixel(x, y));
+    const std::vector<Pixel> fitted = frame_pixels(game);
     game.window().scene_renderer().use_every_lit_feature(true);
-    game.grab();
-    int differ = 0, lit = 0;
-    for (int y = 0; y < game.height(); ++y)
-      for (int x = 0; x < game.width(); ++x) {
-        const Pixel a = fitted[std::size_t(y * game.width() + x)], b = game.pixel(x, y);
-        if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) ++differ;
-        if (a.r + a.g + a.b > 60) ++lit;
-      }
-    EXPECT_EQ(differ, 0) << scene;
+    EXPECT_EQ(differing(fitted, frame_pixels(game)), 0) << scene;
+    int lit = 0;
+    for (const Pixel& p : fitted) lit += p.r + p.g + p.b > 60 ? 1 : 0;
     EXPECT_GT(lit, game.width() * game.height() / 2) << "the frame is drawn: " << scene;
+  }
+}
+
+// Floors and the markings painted on them have nothing beneath them to shade: the shadow map
+// leaves them out (most of its pixels) and the picture stays the same.
+TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
+  for (const char* scene : kShowroomAndLevel) {
+    WindowGame game(640, 360);
+    ASSERT_TRUE(game.opened()) << game.error();
+    ASSERT_EQ(game.script(scene), "");
+    game.attach();
+    SceneRenderer& renderer = game.window().scene_renderer();
+    const std::vector<Pixel> without_floors = frame_pixels(game);
+    const int casters = renderer.shadow_triangles();
+    renderer.cast_every_shadow(true);
+    EXPECT_EQ(differing(without_floors, frame_pixels(game)), 0) << scene;
+    EXPECT_GT(renderer.shadow_triangles(), casters) << "the floors were left out: " << scene;
+    EXPECT_GT(casters, 0) << "what stands casts its shadow: " << scene;
   }
 }
 

@@ -30,6 +30,10 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // triangles; cross(b - a, c - a) points outwards
   glm::vec3 min{0.f};                  // bounds, for culling and the shadow's reach
   glm::vec3 max{0.f};
+  // False for what lies flat on the ground (the lot, the showroom floor, painted markings): with
+  // nothing beneath it there is nothing for it to shade, and left out of the shadow map it spares
+  // the pass its largest surfaces.
+  bool casts_shadow = true;
 };
 
 }  // namespace bl

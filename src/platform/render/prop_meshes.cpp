@@ -18,6 +18,11 @@ constexpr glm::vec3 kHazardBlack{0.06f, 0.06f, 0.07f};
 constexpr glm::vec3 kConeOrange{0.98f, 0.36f, 0.06f};
 
 Surface concrete(float shade = 1.f) { return {kConcrete * shade, 0.f, 0.1f, 0.f, 0.8f}; }
+
+MeshData flat_on_the_ground(MeshData mesh) {
+  mesh.casts_shadow = false;
+  return mesh;
+}
 }  // namespace
 
 MeshData unit_box() {
@@ -141,7 +146,7 @@ MeshData bay_marker() {
   m.floor_rect(-0.5f, 0.5f - b, 0.5f, 0.5f, y + 0.01f);
   m.floor_rect(-0.5f, -0.5f + b, -0.5f + b, 0.5f - b, y + 0.01f);
   m.floor_rect(0.5f - b, -0.5f + b, 0.5f, 0.5f - b, y + 0.01f);
-  return m.finish();
+  return flat_on_the_ground(m.finish());
 }
 
 MeshData bay_lines(float w, float l) {
@@ -153,7 +158,7 @@ MeshData bay_lines(float w, float l) {
   m.floor_rect(-x - t, -z, -x, z + t, y);
   m.floor_rect(x, -z, x + t, z + t, y);
   m.floor_rect(-x, z, x, z + t, y);
-  return m.finish();
+  return flat_on_the_ground(m.finish());
 }
 
 MeshData lot(float w, float l) {
@@ -175,7 +180,7 @@ MeshData lot(float w, float l) {
   // A dashed white lane line down the middle, and a kerb of concrete round the edge.
   m.surface = {kLineWhite, 0.f, 0.2f, 0.f, 0.4f};
   for (float z = -hl + e + 2.f; z + 2.f < hl - e; z += 4.f) rect(-0.06f, z, 0.06f, z + 2.f);
-  return m.finish();
+  return flat_on_the_ground(m.finish());
 }
 
 MeshData guide_arrow() {
@@ -216,7 +221,7 @@ MeshData showroom_floor() {
     m.surface = {{0.24f, 0.25f, 0.28f}, 0.f, 0.8f, 0.f, 0.1f};
     m.quad(y + d0 * 0.36f, y + d1 * 0.36f, y + d1 * 0.5f, y + d0 * 0.5f, {0, 1, 0});
   }
-  return m.finish();
+  return flat_on_the_ground(m.finish());
 }
 
 }  // namespace bl::meshgen

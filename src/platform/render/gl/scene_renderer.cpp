@@ -236,6 +236,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   }
   glBindVertexArray(0);
   g.count = GLsizei(data->indices.size());
+  g.casts_shadow = data->casts_shadow;
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
   return &g;
@@ -307,7 +308,9 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
   const Frustum box(light_view_proj);
   const bool flip = mirrors(light_view);
   for (const Item& it : items_) {
-    if (it.renderer->material.color.a < 0.99f || !box.sees(it.center, it.radius)) continue;
+    if ((!it.mesh->casts_shadow && !every_shadow_) || it.renderer->material.color.a < 0.99f ||
+        !box.sees(it.center, it.radius))
+      continue;
     front_face(it.mirrored != flip);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
     glBindVertexArray(it.mesh->vao);

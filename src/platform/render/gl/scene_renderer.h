@@ -54,6 +54,9 @@ class SceneRenderer {
   // Every lit draw with the shader that has every feature, as a check that leaving out what a
   // draw lacks changes no pixel (tests).
   void use_every_lit_feature(bool on) { every_feature_ = on; }
+  // Every solid mesh into the shadow map, floors too, as a check that leaving them out changes
+  // no pixel (tests).
+  void cast_every_shadow(bool on) { every_shadow_ = on; }
 
  private:
   // What a lit draw has, each a part of the lit shader that is built in only when needed.
@@ -73,6 +76,7 @@ class SceneRenderer {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei count = 0;
     unsigned features = 0;  // kGrain, kGloss where any vertex has some
+    bool casts_shadow = true;
     glm::vec3 center{0.f};
     float radius = 0.f;
   };
@@ -130,6 +134,7 @@ class SceneRenderer {
   std::array<double, kPassCount> pass_seconds_{};
   std::chrono::steady_clock::time_point pass_start_;
   bool every_feature_ = false;
+  bool every_shadow_ = false;
 };
 
 }  // namespace bl
