@@ -4,7 +4,7 @@
 // GL to finish, so the split is honest). Then the peak resident memory of the whole run: boot,
 // menus, showroom, level. Run it under `taskset -c 0,1` for the two-core figure
 // (scripts/window_bench.sh runs both). Arguments: frames per figure (240), and the real-time
-// frames before each that let the scene's resolution settle (600).
+// frames before each that let the drawing settle on its rung (600).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -51,6 +51,7 @@ struct Figures {
   double cpu_per_frame = 0;
   int draw_calls = 0, triangles = 0, shadow_triangles = 0;  // of the last frame
   float scale = 1.f;
+  bool edge_filter = true;
 };
 
 double cpu_seconds() {
@@ -99,11 +100,12 @@ Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
   f.triangles = scene.triangles();
   f.shadow_triangles = scene.shadow_triangles();
   f.scale = scene.quality().scale;
+  f.edge_filter = scene.quality().edge_filter;
   return f;
 }
 
-// Real-time frames that let the scene's resolution settle where the frame time fits the budget
-// (software GL only; BAYLINE_RENDER_SCALE holds it), so the figures are of the size a player gets.
+// Real-time frames that let the drawing settle on the rung where the frame time fits the budget
+// (software GL only; BAYLINE_RENDER_SCALE holds it), so the figures are of what a player gets.
 // It is held while they are taken.
 void settle(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
   window.set_measure(false);
@@ -141,8 +143,9 @@ void print(const char* what, const Figures& f) {
   std::printf("%-28s %6.1f fps   frame %6.2f ms = logic+physics %6.2f + scene %6.2f + ui %6.2f (medians), cpu %6.2f ms\n",
               what, 1.0 / total, 1000.0 * total, 1000.0 * median(f.logic), 1000.0 * median(f.scene), 1000.0 * median(f.ui),
               1000.0 * f.cpu_per_frame);
-  std::printf("%-28s %d draw calls, %d triangles, %d in the shadow map, the scene at %.0f%% of the window\n", "",
-              f.draw_calls, f.triangles, f.shadow_triangles, 100.0 * f.scale);
+  std::printf("%-28s %d draw calls, %d triangles, %d in the shadow map, the scene at %.0f%% of the window, %s\n", "",
+              f.draw_calls, f.triangles, f.shadow_triangles, 100.0 * f.scale,
+              f.edge_filter ? "edge filter" : "no edge filter");
   std::printf("%-28s scene passes (medians):", "");
   for (int p = 0; p < bl::SceneRenderer::kPassCount; ++p)
     std::printf(" %s %.2f", bl::SceneRenderer::pass_name(p), 1000.0 * median(f.passes[std::size_t(p)]));

@@ -94,12 +94,8 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     error = "the renderer could not start: " + error;
     return nullptr;
   }
-  if (const RenderQuality& q = w->scene_->quality(); q.dynamic_scale) {
-    ResolutionGovernor::Limits limits;
-    limits.min_scale = RenderQuality::kSoftwareMinScale;
-    limits.max_scale = RenderQuality::kSoftwareMaxScale;
-    w->governor_.emplace(q.scale, limits);
-  }
+  if (w->scene_->quality().dynamic_scale)
+    w->governor_.emplace(RenderQuality::kSoftwareStart, int(RenderQuality::kSoftwareLadder.size()));
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refresh_size();
@@ -367,9 +363,11 @@ void GameWindow::real_time_frame() {
 
 void GameWindow::frame_took(double seconds) {
   if (!governor_ || !governor_->frame(seconds)) return;
-  scene_->set_scale(governor_->scale());
-  log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window",
-           governor_->average() * 1000.0, double(governor_->scale()) * 100.0);
+  const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
+  scene_->set_scale(rung.scale);
+  scene_->set_edge_filter(rung.edge_filter);
+  log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window, %s the edge filter",
+           governor_->average() * 1000.0, double(rung.scale) * 100.0, rung.edge_filter ? "with" : "without");
 }
 
 void GameWindow::set_measure(bool on) {

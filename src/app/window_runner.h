@@ -31,7 +31,7 @@
 #include "platform/input/touch_drag.h"
 #include "platform/render/gl/scene_renderer.h"
 #include "platform/render/gl/ui_renderer.h"
-#include "platform/render/resolution_governor.h"
+#include "platform/render/quality_governor.h"
 
 namespace bl {
 
@@ -72,7 +72,8 @@ class GameWindow final : public FrameDrawer {
   // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame.
   void real_time_frame();
   // How long a real-time frame took, start to start. Where the renderer allows it (software
-  // GL), the scene's resolution follows it to hold the frame rate; real_time_frame() calls it,
+  // GL), the scene's resolution and edge filter follow it to hold the frame rate (QualityGovernor,
+  // RenderQuality::kSoftwareLadder); real_time_frame() calls it,
   // scripted frames do not, so their pictures do not depend on the machine's speed.
   void frame_took(double seconds);
   bool close_requested() const { return close_requested_; }
@@ -118,7 +119,7 @@ class GameWindow final : public FrameDrawer {
   SDL_GLContext context_ = nullptr;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
-  std::optional<ResolutionGovernor> governor_;
+  std::optional<QualityGovernor> governor_;
   GameRuntime* runtime_ = nullptr;
   SdlInput sdl_input_;
   PointerRouter pointer_;

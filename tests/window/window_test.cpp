@@ -278,29 +278,43 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
   }
 }
 
-// Software GL lets the scene's resolution follow real-time frames: frames with time to spare
-// draw it sharper, never past the ceiling; a scale set by hand holds whatever the frames say.
+// Software GL lets the drawing follow real-time frames: frames with time to spare draw the
+// scene sharper, never past the top of the ladder; slow frames take it down to half size without
+// the edge filter; a scale set by hand holds, filter and all, whatever the frames say.
 TEST(WindowResolution, RealTimeFramesWithTimeToSpareSharpenTheSceneUnlessTheScaleIsSet) {
   for (const bool set_by_hand : {false, true}) {
     if (set_by_hand) setenv("BAYLINE_RENDER_SCALE", "0.5", 1);
     WindowGame game(640, 360);
     unsetenv("BAYLINE_RENDER_SCALE");
     ASSERT_TRUE(game.opened()) << game.error();
-    const GameWindow& window = game.window();
-    ASSERT_TRUE(window.scene_renderer().quality().software);
-    EXPECT_FLOAT_EQ(window.scene_renderer().quality().scale, RenderQuality::kSoftwareScale);
+    SceneRenderer& renderer = game.window().scene_renderer();
+    ASSERT_TRUE(renderer.quality().software);
+    EXPECT_FLOAT_EQ(renderer.quality().scale, RenderQuality::kSoftwareScale);
+    EXPECT_TRUE(renderer.quality().edge_filter);
     for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.004);
-    const float expected = set_by_hand ? 0.5f : RenderQuality::kSoftwareMaxScale;
-    EXPECT_NEAR(window.scene_renderer().quality().scale, expected, 1e-4) << set_by_hand;
-    // Slow frames take it back down, not below where it started.
+    const float top = set_by_hand ? 0.5f : RenderQuality::kSoftwareLadder.back().scale;
+    EXPECT_NEAR(renderer.quality().scale, top, 1e-4) << set_by_hand;
+    EXPECT_TRUE(renderer.quality().edge_filter);
+    // Slow frames take it back down: half size, and the edge filter off unless held.
     for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.05);
-    EXPECT_NEAR(window.scene_renderer().quality().scale, RenderQuality::kSoftwareScale, 1e-4) << set_by_hand;
-    // The scene is drawn at that size: a frame still comes out whole.
-    game.attach();
-    game.frames(2);
-    game.grab();
-    EXPECT_EQ(game.width(), 640);
+    EXPECT_NEAR(renderer.quality().scale, 0.5f, 1e-4) << set_by_hand;
+    EXPECT_EQ(renderer.quality().edge_filter, set_by_hand);
   }
+}
+
+// The cheapest rung draws the same picture but for the edges the filter would have smoothed.
+TEST(WindowResolution, WithoutTheEdgeFilterOnlyEdgesChange) {
+  WindowGame game(640, 360);
+  ASSERT_TRUE(game.opened()) << game.error();
+  ASSERT_EQ(game.script(kShowroomAndLevel[1]), "");
+  game.attach();
+  SceneRenderer& renderer = game.window().scene_renderer();
+  const std::vector<Pixel> filtered = frame_pixels(game);
+  renderer.set_edge_filter(false);
+  const std::vector<Pixel> plain = frame_pixels(game);
+  const int differ = differing(filtered, plain);
+  EXPECT_GT(differ, 1000) << "the filter is off";
+  EXPECT_LT(differ, int(plain.size()) / 10) << "only edges change";
 }
 
 }  // namespace

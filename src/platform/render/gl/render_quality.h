@@ -2,7 +2,8 @@
 // the internal resolution of the scene, the shadow map's size and taps. A GPU gets 4x MSAA at
 // full resolution; a software rasteriser (llvmpipe, softpipe, SwiftShader), which pays for every
 // sample and every pixel on the CPU, draws the scene at a lower resolution with the edge filter
-// and a one-fetch shadow filter, and the UI still goes on top at full resolution.
+// and a one-fetch shadow filter, and the UI still goes on top at full resolution. There the
+// frame time picks a rung of a ladder of such settings (QualityGovernor), cheapest first.
 //
 // Environment overrides for players and benchmarks (each clamped to what the GL can do):
 //   BAYLINE_MSAA=N          multisample count (0: the edge filter instead)
@@ -10,24 +11,31 @@
 //                           held there (software GL otherwise lets it follow the frame time)
 //   BAYLINE_SOFTWARE_GL=0|1 take the GL for hardware or software whatever it calls itself
 #pragma once
+#include <array>
 #include <string_view>
 
 namespace bl {
 
 struct RenderQuality {
-  static constexpr float kSoftwareScale = 0.5f;  // the scene's resolution on software GL, at first
-  // How far the scene's resolution may follow the frame time on software GL (ResolutionGovernor):
-  // up to 0.6 where frames have time to spare, never below the start. Measured on two cores,
-  // 0.35 made the picture soft for about two frames a second: the passes at the window's size
-  // (the UI, the scaling up) and the shadow map cost the same at any scene size. Above 0.6 the
-  // larger targets took the run's peak memory past 150 MB.
-  static constexpr float kSoftwareMinScale = kSoftwareScale;
-  static constexpr float kSoftwareMaxScale = 0.6f;
+  // What software GL may draw as frames allow, cheapest first. Measured on two cores (llvmpipe,
+  // 1280x720): the edge filter costs about 5 ms a frame at half size, and the scene below half
+  // size bought about two frames a second for a much softer picture, because the passes at the
+  // window's size (the UI, the scaling up) cost the same at any scene size; so the cheapest rung
+  // keeps half size and leaves the filter out. Above 0.6 the larger targets took the run's peak
+  // memory past 150 MB.
+  struct Rung {
+    float scale;
+    bool edge_filter;
+  };
+  static constexpr std::array<Rung, 4> kSoftwareLadder{{{0.5f, false}, {0.5f, true}, {0.55f, true}, {0.6f, true}}};
+  static constexpr int kSoftwareStart = 1;  // the rung software GL starts on
+  static constexpr float kSoftwareScale = kSoftwareLadder[kSoftwareStart].scale;
 
   bool software = false;
   int samples = 4;          // 0: no MSAA, the edge filter (FXAA) smooths edges instead
+  bool edge_filter = true;  // without MSAA: the edge filter runs (off only on the cheapest rung)
   float scale = 1.f;        // the scene's pixels per window pixel along each side
-  bool dynamic_scale = false;  // the scale follows the frame time (software GL, unless fixed by hand)
+  bool dynamic_scale = false;  // the rung follows the frame time (software GL, unless the scale is set by hand)
   int shadow_size = 1024;   // texels per side of the shadow map
   int shadow_taps = 4;      // hardware-filtered shadow lookups per pixel: 4 (soft) or 1
 

@@ -440,6 +440,12 @@ void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
     pass_done(kScalePass);
     return;
   }
+  if (!quality_.edge_filter) {
+    pass_done(kFilterPass);
+    blit(frame_fbo_[0], 0, scene_w, scene_h, width, height);
+    pass_done(kScalePass);
+    return;
+  }
   glDisable(GL_DEPTH_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, scaled ? frame_fbo_[1] : 0);
   glViewport(0, 0, scene_w, scene_h);

@@ -2,7 +2,8 @@
 // its mesh from the mesh library, lit by one sun with a shadow map, the hemisphere and the car's
 // underglow Projector, in a sky with distance fog, into a multisampled buffer that is resolved
 // into the window's framebuffer, or (where samples are dear: software GL) into a texture that an
-// edge filter smooths, drawn at a fraction of the window's size and scaled up (RenderQuality).
+// edge filter smooths (unless the frames have no time for it), drawn at a fraction of the
+// window's size and scaled up (RenderQuality).
 // Needs a current GL 3.3 core (or GL ES 3.0) context.
 //
 // Meshes are uploaded the first time they are drawn; textures from the engine's TextureTable
@@ -39,6 +40,8 @@ class SceneRenderer {
   const RenderQuality& quality() const { return quality_; }
   // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
   void set_scale(float scale);
+  // Whether the edge filter runs from the next frame on (without multisampling only).
+  void set_edge_filter(bool on) { quality_.edge_filter = on; }
   // What the last frame drew in its main pass and in the shadow map.
   int draw_calls() const { return draw_calls_; }
   int triangles() const { return triangles_; }

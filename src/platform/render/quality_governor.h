@@ -1,32 +1,27 @@
-// Picks the 3D scene's resolution from how long frames take, so that a renderer that pays for
-// every pixel on the processor (software GL) holds its frame rate by drawing the scene a little
-// smaller, and draws it sharper again when there is time to spare. The UI is not touched: it is
-// always drawn at the window's full resolution.
+// Picks how the 3D scene is drawn from how long frames take, so that a renderer that pays for
+// every pixel on the processor (software GL) holds its frame rate by drawing a little less, and
+// draws more again when there is time to spare. The choices are the rungs of a ladder, cheapest
+// first (for software GL: the scene's resolution and its edge filter, RenderQuality); the UI is
+// not touched: it is always drawn at the window's full resolution.
 //
-// It moves in steps and waits between them, so the picture does not pulse: down soon after frames
-// run over the budget, up only after a long stretch well under it, and each time a step up had to
-// be taken back, twice as long before the next try (up to five minutes; a step up that holds for
-// ten seconds resets it). A single long frame (a level loading, the window being dragged) says
-// nothing about the drawing and is left out.
+// It moves one rung at a time and waits between steps, so the picture does not pulse: down soon
+// after frames run over the budget, up only after a long stretch well under it, and each time a
+// step up had to be taken back, twice as long before the next try (up to five minutes; a step up
+// that holds for ten seconds resets it). A single long frame (a level loading, the window being
+// dragged) says nothing about the drawing and is left out.
 #pragma once
 
 namespace bl {
 
-class ResolutionGovernor {
+class QualityGovernor {
  public:
-  struct Limits {
-    float min_scale = 0.35f;
-    float max_scale = 0.7f;
-    float step = 0.05f;
-    double budget = 1.0 / 60.0;  // seconds a frame may take
-  };
-
-  ResolutionGovernor(float start_scale, const Limits& limits);
+  // Rungs 0 (the cheapest) to `rungs` - 1; it starts on `start`.
+  QualityGovernor(int start, int rungs, double budget = 1.0 / 60.0);
 
   // One frame's time, from the start of the frame to the start of the next. True when the
-  // scale changed.
+  // rung changed.
   bool frame(double seconds);
-  float scale() const { return scale_; }
+  int rung() const { return rung_; }
   // The smoothed frame time since the last change, seconds.
   double average() const { return average_; }
 
@@ -40,8 +35,9 @@ class ResolutionGovernor {
   static constexpr int kFramesSettled = 600;       // this long without a change: the wait is reset
   static constexpr double kHitch = 0.25;           // a frame longer than this is left out
 
-  Limits limits_;
-  float scale_;
+  int top_;
+  double budget_;
+  int rung_;
   double average_ = 0.0;
   int frames_ = 0;  // frames since the last change (or the start)
   int wait_up_ = kFramesBeforeUp;
