@@ -64,6 +64,22 @@ TEST(Window, MainMenuIsDrawnWhereTheHitTestPutsItAndAClickOnPlayOpensTheShowroom
   EXPECT_FALSE(game.engine().find_path("Canvas/MainPanel")->active_in_hierarchy());
 }
 
+// A button's drop shadow shows as a dark strip under its face (only that strip is drawn), and
+// the face above it is whole.
+TEST(Window, AButtonsDropShadowShowsJustBelowItsFace) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_main_menu(game);
+  game.grab();
+  const ScreenRect rect = *screen_rect(play_button(game.engine()));
+  const float x = rect.centre().x;
+  const Pixel face = game.pixel_at({x, rect.min.y + 3.f}), shadow = game.pixel_at({x, rect.min.y - 2.f}),
+              beyond = game.pixel_at({x, rect.min.y - 10.f});
+  EXPECT_TRUE(is_button_blue(face));
+  const auto brightness = [](Pixel p) { return p.r + p.g + p.b; };
+  EXPECT_LT(brightness(shadow) + 30, brightness(beyond)) << "the shadow darkens what is under the button";
+}
+
 // The font atlas reaches the GPU as coverage: a label is glyph strokes with the button showing
 // between them, not nothing and not solid boxes where the glyphs' quads lie.
 TEST(Window, AButtonsLabelIsDrawnAsGlyphsOverTheButton) {

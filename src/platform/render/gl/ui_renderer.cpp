@@ -302,8 +302,14 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         else if (frame.pressed == &o && hovered) c = shade(c, -0.22f);
         else if ((hovered && !frame.pointer_held) || frame.focused == &o) c = shade(c, 0.14f);
         // A soft drop shadow under it, and a lighter top half, so it reads as something to press.
-        l.AddRectFilled(ImVec2(b.min.x, b.min.y + 4.f * scale), ImVec2(b.max.x, b.max.y + 4.f * scale),
-                        IM_COL32(0, 0, 0, 70), rounding);
+        // Under an opaque face only the shadow's lower edge shows, so only that strip is drawn:
+        // the same picture (a shade or two at the strip's top corners), and a quarter of a
+        // menu's UI pixels fewer to blend on a software GL.
+        const float drop = 4.f * scale;
+        const bool opaque = c.a >= 0.99f && image->fill_method == FillMethod::None;
+        const float shadow_top = opaque ? std::max(b.min.y + drop, b.max.y - rounding) : b.min.y + drop;
+        l.AddRectFilled(ImVec2(b.min.x, shadow_top), ImVec2(b.max.x, b.max.y + drop), IM_COL32(0, 0, 0, 70), rounding,
+                        opaque ? ImDrawFlags_RoundCornersBottom : ImDrawFlags_None);
         Paint lit = paint_of(*image);
         lit.color = c;
         panel(l, b, lit, rounding);
