@@ -88,6 +88,8 @@ bool SceneRenderer::init(std::string& error) {
   if (!sky_) return false;
   fxaa_ = gl::make_program(kPostVertex, kFxaaFragment, error);
   if (!fxaa_) return false;
+  copy_ = gl::make_program(kPostVertex, kCopyFragment, error);
+  if (!copy_) return false;
   glGenVertexArrays(1, &empty_vao_);
 
   glGenTextures(1, &shadow_tex_);
@@ -138,6 +140,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(depth_);
   glDeleteProgram(sky_);
   glDeleteProgram(fxaa_);
+  glDeleteProgram(copy_);
 }
 
 namespace {
@@ -440,25 +443,32 @@ void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
     pass_done(kScalePass);
     return;
   }
-  if (!quality_.edge_filter) {
-    pass_done(kFilterPass);
-    blit(frame_fbo_[0], 0, scene_w, scene_h, width, height);
-    pass_done(kScalePass);
-    return;
-  }
+  // The edge filter, straight onto the window when the scene has its size; then the filtered (or
+  // plain) frame drawn onto the window, scaled up when it is smaller.
   glDisable(GL_DEPTH_TEST);
-  glBindFramebuffer(GL_FRAMEBUFFER, scaled ? frame_fbo_[1] : 0);
-  glViewport(0, 0, scene_w, scene_h);
-  glUseProgram(fxaa_);
-  glUniform1i(at(fxaa_, "u_frame"), 0);
-  glUniform2f(at(fxaa_, "u_texel"), 1.f / float(scene_w), 1.f / float(scene_h));
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, frame_color_[0]);
   glBindVertexArray(empty_vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glEnable(GL_DEPTH_TEST);
+  GLuint frame = frame_color_[0];
+  if (quality_.edge_filter) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? frame_fbo_[1] : 0);
+    glViewport(0, 0, scene_w, scene_h);
+    glUseProgram(fxaa_);
+    glUniform1i(at(fxaa_, "u_frame"), 0);
+    glUniform2f(at(fxaa_, "u_texel"), 1.f / float(scene_w), 1.f / float(scene_h));
+    glBindTexture(GL_TEXTURE_2D, frame);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    frame = frame_color_[1];
+  }
   pass_done(kFilterPass);
-  if (scaled) blit(frame_fbo_[1], 0, scene_w, scene_h, width, height);
+  if (scaled || !quality_.edge_filter) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glUseProgram(copy_);
+    glUniform1i(at(copy_, "u_frame"), 0);
+    glBindTexture(GL_TEXTURE_2D, frame);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+  glEnable(GL_DEPTH_TEST);
   pass_done(kScalePass);
 }
 

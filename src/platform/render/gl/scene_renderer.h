@@ -112,7 +112,7 @@ class SceneRenderer {
   void pass_done(Pass pass);
 
   LitProgram lit_[kAllLitFeatures + 1];
-  GLuint depth_ = 0, sky_ = 0, fxaa_ = 0;
+  GLuint depth_ = 0, sky_ = 0, fxaa_ = 0, copy_ = 0;
   GLuint empty_vao_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;

@@ -12,5 +12,6 @@ extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kPostVertex;
 extern const char* const kFxaaFragment;
+extern const char* const kCopyFragment;
 
 }  // namespace bl::gl
