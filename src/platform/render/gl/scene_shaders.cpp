@@ -206,7 +206,10 @@ void main() {
   vec3 sky = mix(u_fog_color, zenith, pow(clamp(up, 0.0, 1.0), 0.55));
   sky = mix(sky, u_fog_color * 0.85, clamp(-up * 4.0, 0.0, 1.0));
   float sun = max(dot(dir, u_sun_dir), 0.0);
-  sky += vec3(1.0, 0.8, 0.55) * (pow(sun, 12.0) * 0.35 + pow(sun, 300.0) * 1.5 + smoothstep(0.9994, 0.9997, sun) * 12.0);
+  // sun^12 and sun^300 by squaring: a power is an exp2 and a log2 on a software rasteriser.
+  float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+  float s12 = s8 * s4, s300 = (s64 * s64) * (s64 * s64) * s32 * s12;
+  sky += vec3(1.0, 0.8, 0.55) * (s12 * 0.35 + s300 * 1.5 + smoothstep(0.9994, 0.9997, sun) * 12.0);
   o_color = vec4(gamma(filmic(sky)), 1.0);
 }
 )";
