@@ -294,6 +294,26 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
   }
 }
 
+// Cars far enough away to be a few pixels across are drawn with their bevels cut square: fewer
+// triangles, and a picture that differs only in a few pixels of the far cars (square edges on
+// every car, or in every car's shadow, change thousands).
+TEST(Window, FarCarsDrawnWithSquareEdgesLookTheSame) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  // Level 19: a lot lined with parked cars, near and far.
+  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                        "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nseconds 2.3\n"),
+            "");
+  game.attach();
+  SceneRenderer& renderer = game.window().scene_renderer();
+  const std::vector<Pixel> with_stand_ins = frame_pixels(game);
+  const int triangles = renderer.triangles();
+  renderer.use_full_meshes(true);
+  const std::vector<Pixel> full = frame_pixels(game);
+  EXPECT_LT(triangles, renderer.triangles() * 19 / 20) << "the far cars are simpler";
+  EXPECT_LT(differing(with_stand_ins, full), 1500) << "and look the same";
+}
+
 // Software GL lets the drawing follow real-time frames: frames with time to spare draw the
 // scene sharper, never past the top of the ladder; slow frames take it down to half size without
 // the edge filter; a scale set by hand holds, filter and all, whatever the frames say.

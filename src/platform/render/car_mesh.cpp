@@ -204,10 +204,11 @@ void build_variant(MeshBuilder& m, const BodyShape& s, int car_class, int varian
 
 }  // namespace
 
-MeshData car_body(int car_class, int variant) {
+MeshData car_body(int car_class, int variant, bool far) {
   car_class = std::clamp(car_class, 0, 4);
   const BodyShape& s = kShapes[car_class];
   MeshBuilder m;
+  m.sharp_edges = far;
   build_lower_body(m, s);
   build_cabin(m, s);
   build_lights_and_bumpers(m, s, car_class);

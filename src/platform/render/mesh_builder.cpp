@@ -74,6 +74,10 @@ void MeshBuilder::box(glm::vec3 c, glm::vec3 h, bool bottom) {
 }
 
 void MeshBuilder::bevel_box(glm::vec3 c, glm::vec3 h, float b) {
+  if (sharp_edges) {
+    box(c, h);
+    return;
+  }
   b = std::min({b, h.x * 0.9f, h.y * 0.9f, h.z * 0.9f});
   // A loft of four rings along z: the front and back rings are inset by the bevel.
   const auto ring = [&](float z, float inset) {

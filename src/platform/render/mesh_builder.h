@@ -21,6 +21,8 @@ struct Surface {
 class MeshBuilder {
  public:
   Surface surface;
+  // Bevelled boxes come out as plain boxes: for a stand-in whose bevels would be under a pixel.
+  bool sharp_edges = false;
 
   void triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 out);
   void quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 out);

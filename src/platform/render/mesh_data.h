@@ -7,6 +7,7 @@
 // the world-space noise of asphalt or concrete shows).
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -34,6 +35,9 @@ struct MeshData {
   // nothing beneath it there is nothing for it to shade, and left out of the shadow map it spares
   // the pass its largest surfaces.
   bool casts_shadow = true;
+  // The library's name for a simpler stand-in of the same shape (its bevels cut square), drawn
+  // where this mesh is too small on screen for its bevels to show; empty for none.
+  std::string stand_in;
 };
 
 }  // namespace bl

@@ -4,7 +4,8 @@
 
 namespace bl::meshgen {
 
-MeshData car_body(int car_class, int variant);
+// `far`: the bevels cut square, the stand-in for far away.
+MeshData car_body(int car_class, int variant, bool far = false);
 MeshData van();
 MeshData tyre(float radius, float width);
 MeshData rim(int spokes, float radius, float width, bool right_side);

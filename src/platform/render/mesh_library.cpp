@@ -50,8 +50,11 @@ bool generate(std::string_view name, MeshData& out) {
   const std::vector<std::string_view> p = split(name);
   int a = 0, b = 0;
   float x = 0.f, y = 0.f;
-  if (p[0] == "car_body" && p.size() == 3 && whole(p[1], a, 0, 4) && whole(p[2], b, 0, 2)) {
-    out = car_body(a, b);
+  if (p[0] == "car_body" && (p.size() == 3 || (p.size() == 4 && p[3] == "far")) && whole(p[1], a, 0, 4) &&
+      whole(p[2], b, 0, 2)) {
+    const bool far = p.size() == 4;
+    out = car_body(a, b, far);
+    if (!far) out.stand_in = std::string(name) + ":far";
     return true;
   }
   if (p[0] == "tyre" && p.size() == 3 && number(p[1], x) && number(p[2], y)) {

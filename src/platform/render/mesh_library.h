@@ -8,6 +8,7 @@
 //   bay_marker                  the bay's painted plate: border and fill take the material colour
 //   car_body:CLASS:VARIANT      CLASS 0 hatch, 1 saloon, 2 coupe, 3 off-road, 4 super; VARIANT
 //                               0..2 picks the trim (plain, stripes, sport kit)
+//   car_body:CLASS:VARIANT:far  the same with its bevels cut square: its stand-in far away
 //   showroom_floor              the turntable and the hall floor around it
 //   lot:W:L                     asphalt with painted lines for a lot of W x L metres
 //   bay_lines:W:L               the white frame of a W x L metre bay

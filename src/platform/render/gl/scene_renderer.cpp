@@ -240,6 +240,7 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   glBindVertexArray(0);
   g.count = GLsizei(data->indices.size());
   g.casts_shadow = data->casts_shadow;
+  if (!data->stand_in.empty()) g.stand_in = mesh(data->stand_in);  // map nodes stay put as it grows
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
   return &g;
@@ -316,9 +317,9 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
       continue;
     front_face(it.mirrored != flip);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glBindVertexArray(it.mesh->vao);
-    glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
-    shadow_triangles_ += it.mesh->count / 3;
+    glBindVertexArray(it.drawn->vao);
+    glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    shadow_triangles_ += it.drawn->count / 3;
   }
 }
 
@@ -383,6 +384,19 @@ void SceneRenderer::use_lit(LitProgram& program, const LitFrame& frame) {
   glUniform1i(at(id, "u_shadow_map"), 1);
 }
 
+// Each item's mesh, or its stand-in where the item is so small on screen that the stand-in's
+// square edges could not be told from the bevels: a bounding radius under 40 of the scene's
+// pixels (a car some 18 m away at 60 degrees and half size), where a bevel is under half a pixel.
+// The shadow map takes the same choice, so a near car's shadow keeps its shape.
+void SceneRenderer::choose_detail(const glm::mat4& view_proj, float pixels_per_metre) {
+  constexpr float kStandInBelowPixels = 40.f;
+  for (Item& it : items_) {
+    const float w = (view_proj * glm::vec4(it.center, 1.f)).w;
+    const bool small = w > 0.f && it.radius * pixels_per_metre < kStandInBelowPixels * w;
+    it.drawn = it.mesh->stand_in && small && !full_meshes_ ? it.mesh->stand_in : it.mesh;
+  }
+}
+
 void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
@@ -418,10 +432,10 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
-    glBindVertexArray(it.mesh->vao);
-    glDrawElements(GL_TRIANGLES, it.mesh->count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(it.drawn->vao);
+    glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
     ++draw_calls_;
-    triangles_ += it.mesh->count / 3;
+    triangles_ += it.drawn->count / 3;
   }
   front_face(false);
 }
@@ -511,6 +525,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     view = glm::lookAt(eye, eye + forward, glm::vec3(0.f, 1.f, 0.f));
   }
   const glm::mat4 view_proj = proj * view;
+  choose_detail(view_proj, std::abs(proj[1][1]) * 0.5f * float(scene_h));
 
   // The sun's square follows the point the camera looks at on the ground, snapped to whole
   // texels so shadows do not crawl as the camera moves.

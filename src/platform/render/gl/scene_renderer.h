@@ -60,6 +60,8 @@ class SceneRenderer {
   // Every solid mesh into the shadow map, floors too, as a check that leaving them out changes
   // no pixel (tests).
   void cast_every_shadow(bool on) { every_shadow_ = on; }
+  // Every mesh in full, near and far and in the shadow map, never its simpler stand-in (tests).
+  void use_full_meshes(bool on) { full_meshes_ = on; }
 
  private:
   // What a lit draw has, each a part of the lit shader that is built in only when needed.
@@ -80,6 +82,7 @@ class SceneRenderer {
     GLsizei count = 0;
     unsigned features = 0;  // kGrain, kGloss where any vertex has some
     bool casts_shadow = true;
+    const GpuMesh* stand_in = nullptr;  // drawn for it far away (mesh_data.h)
     glm::vec3 center{0.f};
     float radius = 0.f;
   };
@@ -94,6 +97,7 @@ class SceneRenderer {
     glm::vec3 center;  // the bounding sphere in the world
     float radius;
     bool mirrored;     // the model matrix turns the winding round
+    const GpuMesh* drawn = nullptr;  // this frame: the mesh or its stand-in (choose_detail)
   };
 
   const GpuMesh* mesh(const std::string& name);
@@ -109,6 +113,7 @@ class SceneRenderer {
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
+  void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
   void pass_done(Pass pass);
 
   LitProgram lit_[kAllLitFeatures + 1];
@@ -138,6 +143,7 @@ class SceneRenderer {
   std::chrono::steady_clock::time_point pass_start_;
   bool every_feature_ = false;
   bool every_shadow_ = false;
+  bool full_meshes_ = false;
 };
 
 }  // namespace bl
