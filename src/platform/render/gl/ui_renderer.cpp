@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 
 #include "platform/ads/ad_screen.h"
 #include "platform/core/engine.h"
@@ -196,18 +195,12 @@ bool UiRenderer::init(std::string& error) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.LogFilename = nullptr;
-  if (!ImGui_ImplOpenGL3_Init(gl::is_gles() ? "#version 300 es" : "#version 330 core")) {
-    error = "the UI's GL objects could not be made";
+  io.BackendRendererName = "bayline";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // the painter adds the offsets itself
+  if (!painter_.init(error)) {
+    error = "the UI's shaders could not be made: " + error;
     return false;
   }
-  backend_ = true;
-  // The backend's own objects now, so that its first frame does not make an RGBA font texture
-  // of its own; the game's font texture is made in build_fonts.
-  if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
-    error = "the UI's shaders could not be made";
-    return false;
-  }
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
   if (!build_fonts(1.f)) {
     error = "the DejaVu fonts are missing from " BAYLINE_FONT_DIR " (install fonts-dejavu-core)";
     return false;
@@ -219,7 +212,6 @@ UiRenderer::~UiRenderer() {
   if (!context_) return;
   ImGui::SetCurrentContext(context_);
   if (font_texture_) glDeleteTextures(1, &font_texture_);
-  if (backend_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(context_);
 }
 
@@ -245,8 +237,8 @@ bool UiRenderer::build_fonts(float scale) {
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
   if (!pixels) return false;
-  // One byte a texel: the coverage in red, read as white with that alpha, which is what the
-  // backend's shader expects of an RGBA atlas at a quarter of the memory.
+  // One byte a texel: the coverage in red, swizzled to read as white with that alpha, as an RGBA
+  // atlas would, at a quarter of the memory.
   GLint last = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
   if (!font_texture_) glGenTextures(1, &font_texture_);
@@ -456,7 +448,6 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   io.DisplaySize = ImVec2(float(frame.width), float(frame.height));
   io.DisplayFramebufferScale = ImVec2(1.f, 1.f);
   io.DeltaTime = frame.dt > 0.f ? frame.dt : 1.f / 60.f;
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
 
@@ -481,8 +472,7 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   draw_overlay(list, scale, frame);
 
   ImGui::Render();
-  glViewport(0, 0, frame.width, frame.height);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  painter_.draw(*ImGui::GetDrawData(), frame.width, frame.height, font_texture_, io.Fonts->TexUvWhitePixel);
 }
 
 }  // namespace bl

@@ -12,6 +12,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/render/gl/ui_painter.h"
+
 struct ImDrawList;
 struct ImFont;
 struct ImGuiContext;
@@ -57,7 +59,7 @@ class UiRenderer {
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
   Fonts fonts_;
   float font_scale_ = 0.f;
-  bool backend_ = false;
+  UiPainter painter_;
   double time_ = 0.0;
 };
 
