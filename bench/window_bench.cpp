@@ -46,7 +46,7 @@ using bl::FrameTimes;
 // The processor time of all the process's threads (the GL's own included) per frame is printed
 // too: it does not grow when other programs share the cores.
 struct Figures {
-  std::vector<double> logic, scene, ui, total;
+  std::vector<double> logic, scene, ui, total, shadow_drawn;
   std::array<std::vector<double>, bl::SceneRenderer::kPassCount> passes;
   double cpu_per_frame = 0;
   int draw_calls = 0, triangles = 0, shadow_triangles = 0;  // of the last frame
@@ -91,6 +91,7 @@ Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
     f.scene.push_back(t.scene);
     f.ui.push_back(t.ui);
     f.logic.push_back(std::max(0.0, total - t.scene - t.ui));
+    f.shadow_drawn.push_back(window.scene_renderer().shadow_triangles_drawn());
     for (int p = 0; p < bl::SceneRenderer::kPassCount; ++p)
       f.passes[std::size_t(p)].push_back(window.scene_renderer().pass_seconds()[std::size_t(p)]);
   }
@@ -143,8 +144,9 @@ void print(const char* what, const Figures& f) {
   std::printf("%-28s %6.1f fps   frame %6.2f ms = logic+physics %6.2f + scene %6.2f + ui %6.2f (medians), cpu %6.2f ms\n",
               what, 1.0 / total, 1000.0 * total, 1000.0 * median(f.logic), 1000.0 * median(f.scene), 1000.0 * median(f.ui),
               1000.0 * f.cpu_per_frame);
-  std::printf("%-28s %d draw calls, %d triangles, %d in the shadow map, the scene at %.0f%% of the window, %s\n", "",
-              f.draw_calls, f.triangles, f.shadow_triangles, 100.0 * f.scale,
+  std::printf("%-28s %d draw calls, %d triangles, %d in the shadow map (%.0f drawn a frame, the median), the scene at %.0f%% "
+              "of the window, %s\n",
+              "", f.draw_calls, f.triangles, f.shadow_triangles, median(f.shadow_drawn), 100.0 * f.scale,
               f.edge_filter ? "edge filter" : "no edge filter");
   std::printf("%-28s scene passes (medians):", "");
   for (int p = 0; p < bl::SceneRenderer::kPassCount; ++p)

@@ -294,6 +294,30 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
   }
 }
 
+// The still casters' shadows are kept from frame to frame and only what moves is drawn over a
+// copy of them: the same picture as the whole shadow map drawn anew.
+TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
+  WindowGame game(640, 360);
+  ASSERT_TRUE(game.opened()) << game.error();
+  // Level 19, with its parked cars, driven for a second.
+  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                        "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nseconds 2.3\n"),
+            "");
+  game.attach();
+  ASSERT_EQ(game.script("gear D\ninput Vertical 0.6\nseconds 1\n"), "");
+  // A frame the window does not draw, so the car has moved when it next draws.
+  game.window().detach();
+  game.frames(1);
+  game.attach();
+  SceneRenderer& renderer = game.window().scene_renderer();
+  const std::vector<Pixel> kept = frame_pixels(game);
+  EXPECT_GT(renderer.shadow_triangles_drawn(), 0) << "the moving car is drawn";
+  EXPECT_LT(renderer.shadow_triangles_drawn(), renderer.shadow_triangles() / 2) << "and the parked ones are kept";
+  renderer.keep_still_shadows(false);
+  EXPECT_EQ(differing(kept, frame_pixels(game)), 0);
+  EXPECT_EQ(renderer.shadow_triangles_drawn(), renderer.shadow_triangles());
+}
+
 // Cars far enough away to be a few pixels across are drawn with their bevels cut square: fewer
 // triangles, and a picture that differs only in a few pixels of the far cars (square edges on
 // every car, or in every car's shadow, change thousands).

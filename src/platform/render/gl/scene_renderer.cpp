@@ -27,6 +27,7 @@ namespace {
 
 using namespace gl;
 constexpr float kShadowReach = 22.f;  // half the side of the square the shadow map covers, metres
+constexpr float kShadowStepTexels = 32.f;  // the square moves in steps of this many texels (1.4 m)
 const glm::vec3 kSunDir = glm::normalize(glm::vec3(-0.42f, 0.78f, -0.46f));
 const glm::vec3 kSunColor{2.6f, 2.35f, 2.0f};
 const glm::vec3 kSkyColor{0.36f, 0.46f, 0.62f};
@@ -72,6 +73,28 @@ bool mirrors(const glm::mat4& m) { return glm::determinant(glm::mat3(m)) < 0.f; 
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
+
+// A depth texture the lit shader compares against, in a framebuffer of its own. Sixteen bits:
+// the sun's depth range is 140 m, so a step is 2 mm against a bias of centimetres.
+bool SceneRenderer::make_shadow_target(GLuint& texture, GLuint& framebuffer) {
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, quality_.shadow_size, quality_.shadow_size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
+  gl::linear_clamp_bound_texture();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return ok;
+}
+
 bool SceneRenderer::init(std::string& error) {
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
@@ -92,22 +115,7 @@ bool SceneRenderer::init(std::string& error) {
   if (!copy_) return false;
   glGenVertexArrays(1, &empty_vao_);
 
-  glGenTextures(1, &shadow_tex_);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, quality_.shadow_size, quality_.shadow_size, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
-  gl::linear_clamp_bound_texture();
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadow_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
-  const GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  const bool shadow_ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!shadow_ok) {
+  if (!make_shadow_target(shadow_tex_, shadow_fbo_) || !make_shadow_target(kept_tex_, kept_fbo_)) {
     error = "the shadow map's framebuffer is not complete";
     return false;
   }
@@ -135,6 +143,8 @@ SceneRenderer::~SceneRenderer() {
   glDeleteRenderbuffers(1, &frame_depth_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
+  glDeleteFramebuffers(1, &kept_fbo_);
+  glDeleteTextures(1, &kept_tex_);
   glDeleteVertexArrays(1, &empty_vao_);
   for (const LitProgram& p : lit_) glDeleteProgram(p.id);
   glDeleteProgram(depth_);
@@ -301,26 +311,60 @@ void SceneRenderer::collect(const Engine& engine) {
 
 // ---------------------------------------------------------------------------------------------
 // Passes.
-void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj) {
-  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glViewport(0, 0, quality_.shadow_size, quality_.shadow_size);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glUseProgram(depth_);
-  glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
+void SceneRenderer::draw_casters(const std::vector<int>& which) {
   const GLint model = at(depth_, "u_model");
-  glEnable(GL_CULL_FACE);
+  for (const int k : which) {
+    const Item& it = *casters_[std::size_t(k)];
+    front_face(it.mirrored != light_flip_);
+    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
+    glBindVertexArray(it.drawn->vao);
+    glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    shadow_drawn_ += it.drawn->count / 3;
+  }
+}
+
+// The still casters' map is drawn only when it must be (ShadowCache) and copied; the moving
+// casters go over the copy.
+void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj) {
   const Frustum box(light_view_proj);
-  const bool flip = mirrors(light_view);
+  casters_.clear();
+  frame_casters_.clear();
   for (const Item& it : items_) {
     if ((!it.mesh->casts_shadow && !every_shadow_) || it.renderer->material.color.a < 0.99f ||
         !box.sees(it.center, it.radius))
       continue;
-    front_face(it.mirrored != flip);
-    glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
-    glBindVertexArray(it.drawn->vao);
-    glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    casters_.push_back(&it);
+    frame_casters_.push_back({it.renderer, it.drawn, it.model});
     shadow_triangles_ += it.drawn->count / 3;
   }
+  light_flip_ = mirrors(light_view);
+  glViewport(0, 0, quality_.shadow_size, quality_.shadow_size);
+  glUseProgram(depth_);
+  glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
+  glEnable(GL_CULL_FACE);
+
+  if (!keep_still_shadows_) {
+    all_casters_.resize(casters_.size());
+    for (std::size_t k = 0; k < casters_.size(); ++k) all_casters_[k] = int(k);
+    shadow_cache_.forget();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_casters(all_casters_);
+    return;
+  }
+  const ShadowCache::Plan& plan = shadow_cache_.plan(frame_casters_, light_view_proj);
+  if (plan.redraw) {
+    glBindFramebuffer(GL_FRAMEBUFFER, kept_fbo_);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_casters(plan.kept);
+  }
+  // The copy is a straight copy of texels (same size, same format).
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
+  glBlitFramebuffer(0, 0, quality_.shadow_size, quality_.shadow_size, 0, 0, quality_.shadow_size, quality_.shadow_size,
+                    GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  draw_casters(plan.moving);
 }
 
 void SceneRenderer::draw_sky(const glm::mat4& view_proj) {
@@ -500,7 +544,7 @@ void SceneRenderer::pass_done(Pass pass) {
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
-  draw_calls_ = triangles_ = shadow_triangles_ = 0;
+  draw_calls_ = triangles_ = shadow_triangles_ = shadow_drawn_ = 0;
   ++frame_;
   pass_seconds_.fill(0.0);
   if (timed_) {
@@ -527,16 +571,19 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   const glm::mat4 view_proj = proj * view;
   choose_detail(view_proj, std::abs(proj[1][1]) * 0.5f * float(scene_h));
 
-  // The sun's square follows the point the camera looks at on the ground, snapped to whole
-  // texels so shadows do not crawl as the camera moves.
+  // The sun's square follows the point the camera looks at on the ground in steps of whole
+  // texels of a grid fixed in the world, so shadows do not crawl as the camera moves, and so the
+  // still casters' map is kept while the camera moves within a step.
+  const glm::vec3 up{0.f, 1.f, 0.f};
+  const glm::mat4 sun_axes = glm::lookAt(glm::vec3(0.f), -kSunDir, up);
+  const float step = 2.f * kShadowReach / float(quality_.shadow_size) * kShadowStepTexels;
   glm::vec3 focus = eye + forward * 12.f;
   focus.y = 0.f;
-  const glm::mat4 light_view = glm::lookAt(focus + kSunDir * 60.f, focus, glm::vec3(0.f, 1.f, 0.f));
-  glm::vec4 snapped = light_view * glm::vec4(focus, 1.f);
-  const float texel = 2.f * kShadowReach / float(quality_.shadow_size);
-  const glm::vec2 shift{std::fmod(snapped.x, texel), std::fmod(snapped.y, texel)};
-  const glm::mat4 light_proj = glm::ortho(-kShadowReach + shift.x, kShadowReach + shift.x, -kShadowReach + shift.y,
-                                          kShadowReach + shift.y, 1.f, 140.f);
+  glm::vec4 on_grid = sun_axes * glm::vec4(focus, 1.f);
+  for (int k = 0; k < 3; ++k) on_grid[k] = std::round(on_grid[k] / step) * step;  // along the rays too: the depths
+  const glm::vec3 centre = glm::vec3(glm::inverse(sun_axes) * on_grid);
+  const glm::mat4 light_view = glm::lookAt(centre + kSunDir * 60.f, centre, up);
+  const glm::mat4 light_proj = glm::ortho(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach, 1.f, 140.f);
   const glm::mat4 light_view_proj = light_proj * light_view;
   const glm::mat4 bias = glm::translate(glm::mat4(1.f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.f), glm::vec3(0.5f));
 

@@ -21,6 +21,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "platform/render/gl/render_quality.h"
+#include "platform/render/shadow_cache.h"
 
 namespace bl {
 
@@ -42,10 +43,12 @@ class SceneRenderer {
   void set_scale(float scale);
   // Whether the edge filter runs from the next frame on (without multisampling only).
   void set_edge_filter(bool on) { quality_.edge_filter = on; }
-  // What the last frame drew in its main pass and in the shadow map.
+  // What the last frame drew in its main pass, what its shadow map holds, and how much of that
+  // was drawn that frame (the rest was kept from earlier frames).
   int draw_calls() const { return draw_calls_; }
   int triangles() const { return triangles_; }
   int shadow_triangles() const { return shadow_triangles_; }
+  int shadow_triangles_drawn() const { return shadow_drawn_; }
 
   // The time of each pass of the last frame, when timing is on: each pass then waits for the GL
   // to finish, which costs the overlap a game frame has, so only a bench turns it on.
@@ -62,6 +65,9 @@ class SceneRenderer {
   void cast_every_shadow(bool on) { every_shadow_ = on; }
   // Every mesh in full, near and far and in the shadow map, never its simpler stand-in (tests).
   void use_full_meshes(bool on) { full_meshes_ = on; }
+  // The whole shadow map drawn every frame, as a check that keeping the still casters' map
+  // changes no pixel (tests).
+  void keep_still_shadows(bool on) { keep_still_shadows_ = on; }
 
  private:
   // What a lit draw has, each a part of the lit shader that is built in only when needed.
@@ -110,7 +116,9 @@ class SceneRenderer {
   void ensure_targets(int width, int height, bool scaled);
   void present(int scene_w, int scene_h, int width, int height);
   void collect(const Engine& engine);
+  bool make_shadow_target(GLuint& texture, GLuint& framebuffer);
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
+  void draw_casters(const std::vector<int>& which);  // indices into casters_
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
@@ -119,7 +127,8 @@ class SceneRenderer {
   LitProgram lit_[kAllLitFeatures + 1];
   GLuint depth_ = 0, sky_ = 0, fxaa_ = 0, copy_ = 0;
   GLuint empty_vao_ = 0;
-  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;  // the frame's shadow map
+  GLuint kept_fbo_ = 0, kept_tex_ = 0;      // the still casters' map (ShadowCache)
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
   GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
@@ -134,9 +143,14 @@ class SceneRenderer {
     float key;
   };
   std::vector<Ordered> order_;  // one pass's items in drawing order
+  ShadowCache shadow_cache_;
+  std::vector<const Item*> casters_;  // this frame's shadow casters
+  std::vector<ShadowCache::Caster> frame_casters_;
+  std::vector<int> all_casters_;
+  bool light_flip_ = false;
   glm::vec4 glow_{0.f};
   glm::vec3 glow_color_{0.f};
-  int draw_calls_ = 0, triangles_ = 0, shadow_triangles_ = 0;
+  int draw_calls_ = 0, triangles_ = 0, shadow_triangles_ = 0, shadow_drawn_ = 0;
   int frame_ = 0;
   bool timed_ = false;
   std::array<double, kPassCount> pass_seconds_{};
@@ -144,6 +158,7 @@ class SceneRenderer {
   bool every_feature_ = false;
   bool every_shadow_ = false;
   bool full_meshes_ = false;
+  bool keep_still_shadows_ = true;
 };
 
 }  // namespace bl
