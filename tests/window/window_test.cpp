@@ -245,6 +245,11 @@ const char* const kShowroomAndLevel[] = {
     "call CanvasManager.SetLevel 0\nseconds 2.3\n",
 };
 
+// Level 19: a lot lined with parked cars, near and far.
+const char* const kLevel19 =
+    "seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+    "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nseconds 2.3\n";
+
 std::vector<Pixel> frame_pixels(WindowGame& game) {
   game.grab();
   std::vector<Pixel> pixels;
@@ -299,12 +304,9 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
 TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  // Level 19, with its parked cars, driven for a second.
-  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
-                        "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nseconds 2.3\n"),
-            "");
+  ASSERT_EQ(game.script(kLevel19), "");
   game.attach();
-  ASSERT_EQ(game.script("gear D\ninput Vertical 0.6\nseconds 1\n"), "");
+  ASSERT_EQ(game.script("gear D\ninput Vertical 0.6\nseconds 1\n"), "");  // driven for a second
   // A frame the window does not draw, so the car has moved when it next draws.
   game.window().detach();
   game.frames(1);
@@ -324,10 +326,7 @@ TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
 TEST(Window, FarCarsDrawnWithSquareEdgesLookTheSame) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  // Level 19: a lot lined with parked cars, near and far.
-  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
-                        "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nseconds 2.3\n"),
-            "");
+  ASSERT_EQ(game.script(kLevel19), "");
   game.attach();
   SceneRenderer& renderer = game.window().scene_renderer();
   const std::vector<Pixel> with_stand_ins = frame_pixels(game);
