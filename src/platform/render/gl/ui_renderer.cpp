@@ -221,6 +221,8 @@ bool UiRenderer::build_fonts(float scale) {
   if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold)) return false;
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
+  // The atlas as tall as its glyphs, not the next power of two: 2.3 MB instead of 4 at 1280x720.
+  io.Fonts->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
   ImFontConfig config;
   config.OversampleV = 1;
   for (int i = 0; i < 4; ++i) {
@@ -229,8 +231,11 @@ bool UiRenderer::build_fonts(float scale) {
     // keeps the atlas a fraction of the size.
     config.OversampleH = px < 48.f ? 2 : 1;
     fonts_.sizes[i] = px;
-    fonts_.regular[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
     fonts_.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
+    // Regular text is never set larger than 48 (reference pixels), so the largest regular face,
+    // a quarter of the atlas, is left out; a larger regular text would be the next face scaled up.
+    fonts_.regular[i] = i < 3 ? io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault())
+                              : fonts_.regular[2];
     if (!fonts_.regular[i] || !fonts_.bold[i]) return false;
   }
   unsigned char* pixels = nullptr;
