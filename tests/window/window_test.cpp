@@ -300,7 +300,7 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
 }
 
 // The still casters' shadows are kept from frame to frame and only what moves is drawn over a
-// copy of them: the same picture as the whole shadow map drawn anew.
+// copy of them: the same picture as the whole shadow map drawn anew, moving or not.
 TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
@@ -316,8 +316,14 @@ TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
   EXPECT_GT(renderer.shadow_triangles_drawn(), 0) << "the moving car is drawn";
   EXPECT_LT(renderer.shadow_triangles_drawn(), renderer.shadow_triangles() / 2) << "and the parked ones are kept";
   renderer.keep_still_shadows(false);
-  EXPECT_EQ(differing(kept, frame_pixels(game)), 0);
+  const std::vector<Pixel> whole = frame_pixels(game);
+  EXPECT_EQ(differing(kept, whole), 0);
   EXPECT_EQ(renderer.shadow_triangles_drawn(), renderer.shadow_triangles());
+  // With nothing moving, the kept map is read as it is, and nothing is drawn into it.
+  renderer.keep_still_shadows(true);
+  frame_pixels(game);  // the kept map drawn anew, the car in it
+  EXPECT_EQ(differing(whole, frame_pixels(game)), 0);
+  EXPECT_EQ(renderer.shadow_triangles_drawn(), 0);
 }
 
 // Cars far enough away to be a few pixels across are drawn with their bevels cut square: fewer

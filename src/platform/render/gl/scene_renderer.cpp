@@ -323,8 +323,8 @@ void SceneRenderer::draw_casters(const std::vector<int>& which) {
   }
 }
 
-// The still casters' map is drawn only when it must be (ShadowCache) and copied; the moving
-// casters go over the copy.
+// The still casters' map is drawn only when it must be (ShadowCache); the moving casters go over
+// a copy of it.
 void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj) {
   const Frustum box(light_view_proj);
   casters_.clear();
@@ -350,6 +350,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
     draw_casters(all_casters_);
+    shadow_read_ = shadow_tex_;
     return;
   }
   const ShadowCache::Plan& plan = shadow_cache_.plan(frame_casters_, light_view_proj);
@@ -358,7 +359,10 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
     glClear(GL_DEPTH_BUFFER_BIT);
     draw_casters(plan.kept);
   }
-  // The copy is a straight copy of texels (same size, same format).
+  // With nothing moving the kept map is the frame's; else a straight copy of its texels (same
+  // size, same format) with the moving casters over it.
+  shadow_read_ = plan.moving.empty() ? kept_tex_ : shadow_tex_;
+  if (plan.moving.empty()) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, kept_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_fbo_);
   glBlitFramebuffer(0, 0, quality_.shadow_size, quality_.shadow_size, 0, 0, quality_.shadow_size, quality_.shadow_size,
@@ -445,7 +449,7 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_read_);
   glActiveTexture(GL_TEXTURE0);
   // Solid meshes near to far, so the depth test turns away the hidden pixels of what comes later
   // before they are shaded; a mesh's far edge sets its place, so the ground, which lies under

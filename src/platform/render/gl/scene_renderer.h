@@ -129,6 +129,7 @@ class SceneRenderer {
   GLuint empty_vao_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;  // the frame's shadow map
   GLuint kept_fbo_ = 0, kept_tex_ = 0;      // the still casters' map (ShadowCache)
+  GLuint shadow_read_ = 0;                  // the one of the two the lit passes read this frame
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
   GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
