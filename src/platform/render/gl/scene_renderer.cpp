@@ -311,11 +311,11 @@ void SceneRenderer::collect(const Engine& engine) {
 
 // ---------------------------------------------------------------------------------------------
 // Passes.
-void SceneRenderer::draw_casters(const std::vector<int>& which) {
+void SceneRenderer::draw_casters(const std::vector<int>& which, bool flip) {
   const GLint model = at(depth_, "u_model");
   for (const int k : which) {
     const Item& it = *casters_[std::size_t(k)];
-    front_face(it.mirrored != light_flip_);
+    front_face(it.mirrored != flip);
     glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(it.model));
     glBindVertexArray(it.drawn->vao);
     glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
@@ -337,7 +337,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
     frame_casters_.push_back({it.renderer, it.drawn, it.model});
     shadow_triangles_ += it.drawn->count / 3;
   }
-  light_flip_ = mirrors(light_view);
+  const bool flip = mirrors(light_view);
   glViewport(0, 0, quality_.shadow_size, quality_.shadow_size);
   glUseProgram(depth_);
   glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(light_view_proj));
@@ -349,7 +349,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
     shadow_cache_.forget();
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    draw_casters(all_casters_);
+    draw_casters(all_casters_, flip);
     shadow_read_ = shadow_tex_;
     return;
   }
@@ -357,7 +357,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
   if (plan.redraw) {
     glBindFramebuffer(GL_FRAMEBUFFER, kept_fbo_);
     glClear(GL_DEPTH_BUFFER_BIT);
-    draw_casters(plan.kept);
+    draw_casters(plan.kept, flip);
   }
   // With nothing moving the kept map is the frame's; else a straight copy of its texels (same
   // size, same format) with the moving casters over it.
@@ -368,7 +368,7 @@ void SceneRenderer::draw_shadow_map(const glm::mat4& light_view, const glm::mat4
   glBlitFramebuffer(0, 0, quality_.shadow_size, quality_.shadow_size, 0, 0, quality_.shadow_size, quality_.shadow_size,
                     GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  draw_casters(plan.moving);
+  draw_casters(plan.moving, flip);
 }
 
 void SceneRenderer::draw_sky(const glm::mat4& view_proj) {

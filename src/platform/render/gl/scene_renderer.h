@@ -118,7 +118,7 @@ class SceneRenderer {
   void collect(const Engine& engine);
   bool make_shadow_target(GLuint& texture, GLuint& framebuffer);
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
-  void draw_casters(const std::vector<int>& which);  // indices into casters_
+  void draw_casters(const std::vector<int>& which, bool flip);  // indices into casters_
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
@@ -148,7 +148,6 @@ class SceneRenderer {
   std::vector<const Item*> casters_;  // this frame's shadow casters
   std::vector<ShadowCache::Caster> frame_casters_;
   std::vector<int> all_casters_;
-  bool light_flip_ = false;
   glm::vec4 glow_{0.f};
   glm::vec3 glow_color_{0.f};
   int draw_calls_ = 0, triangles_ = 0, shadow_triangles_ = 0, shadow_drawn_ = 0;
