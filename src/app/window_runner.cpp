@@ -263,10 +263,7 @@ bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_hel
 
 void GameWindow::escape() {
   if (!runtime_) return;
-  Engine& engine = runtime_->engine();
-  if (level_paused(engine)) call_menu_operation(engine, "Resume");
-  else if (level_running(engine)) call_menu_operation(engine, "Pause");
-  else press_back(engine);
+  escape_pressed(runtime_->engine());
 }
 
 void GameWindow::move_gear_lever(float value, bool relative) {
@@ -334,9 +331,7 @@ void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
   switch (e.button) {
     case SDL_CONTROLLER_BUTTON_START: escape(); break;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      if (!level_running(engine)) press_back(engine);
-      break;
+    case SDL_CONTROLLER_BUTTON_BACK: back_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: move_gear_lever(0.5f, true); break;
     case SDL_CONTROLLER_BUTTON_X: next_view(engine); break;
