@@ -29,12 +29,6 @@ bool is_back(SDL_Keycode k) { return k == SDLK_ESCAPE || k == SDLK_AC_BACK; }
 
 }  // namespace
 
-void escape_action(Engine& engine) {
-  if (level_paused(engine)) call_menu_operation(engine, "Resume");
-  else if (level_running(engine)) call_menu_operation(engine, "Pause");
-  else press_back(engine);
-}
-
 void game_key(GameRuntime& runtime, const SDL_KeyboardEvent& e) {
   if (e.type != SDL_KEYDOWN || e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
@@ -45,7 +39,7 @@ void game_key(GameRuntime& runtime, const SDL_KeyboardEvent& e) {
     return;
   }
   ScrollBar* lever = gear_lever(engine);
-  if (is_back(k)) escape_action(engine);
+  if (is_back(k)) escape_pressed(engine);
   else if (k == SDLK_p && lever) lever->set_value(0.f);
   else if (k == SDLK_r && lever) lever->set_value(1.f);
   else if ((k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) && lever) lever->set_value(0.5f);

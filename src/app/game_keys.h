@@ -2,9 +2,9 @@
 // script drives exactly as a player at the keyboard does:
 //   - the key's held state goes into the engine's input (arrows or WASD drive and steer, Space
 //     the handbrake, I or E the engine), where the car reads it every frame with its own ramps;
-//   - on a press: Esc (or a phone's Back, AC_Back) Back in the menus and Pause or Resume in a
-//     level, P / R / G the gear lever to park / reverse / drive, D out of park into drive
-//     (Shift+D to drive from anywhere), M mute, C the level's view. While a full-screen advert
+//   - on a press: Esc (or a phone's Back, AC_Back) as escape_pressed (window_game.h) says,
+//     P / R / G the gear lever to park / reverse / drive, D out of park into drive (Shift+D
+//     to drive from anywhere), M mute, C the level's view. While a full-screen advert
 //     is up it takes the keys: Esc or Back closes it and nothing else reaches the game.
 // What only a window has (fullscreen, screenshots, the focus through the buttons) stays in the
 // window runner.
@@ -16,13 +16,10 @@
 
 namespace bl {
 
-class Engine;
 class GameRuntime;
 
 // The game's action for a key press (repeats and releases do nothing here).
 void game_key(GameRuntime& runtime, const SDL_KeyboardEvent& event);
-// Esc's action without the advert: Resume a paused level, Pause a running one, else Back.
-void escape_action(Engine& engine);
 // A key event as a script sends it: through the window when one draws the runtime (its focus
 // and window keys included), else into the input (sdl_key_to_input) and game_key.
 void send_key(GameRuntime& runtime, const SDL_KeyboardEvent& event);

@@ -190,8 +190,7 @@ TEST(ShippedSettings, TheContentDefaultsReadCleanly) {
   log_set_quiet(true);
   const Settings s = load_settings(fs::path(BAYLINE_TEST_DIR) / ".." / "content" / "settings.json", {});
   log_set_quiet(false);
-  EXPECT_NE(s.ad_switch_url.find("files/AdsJsonVelmora.txt"), std::string::npos);
-  EXPECT_EQ(s.ad_switch_url.rfind("http://", 0), 0u);
+  EXPECT_TRUE(s.ad_switch_url.empty()) << "a plain run must send no look-up outside the machine";
   EXPECT_FALSE(s.ad_service_game_id.empty());
   EXPECT_FALSE(s.interstitial_placement.empty());
   EXPECT_TRUE(s.collector_url.empty()) << "no collector unless a studio sets one";
