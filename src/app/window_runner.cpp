@@ -15,6 +15,7 @@
 #include "platform/core/browser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/dashboard_hold.h"
@@ -28,11 +29,17 @@ constexpr const char* kPrefWidth = "WindowWidth";
 constexpr const char* kPrefHeight = "WindowHeight";
 constexpr const char* kPrefFullscreen = "WindowFullscreen";
 
+// An environment switch: set, and neither empty nor "0".
+bool env_flag(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v && *v && SDL_strcmp(v, "0") != 0;
+}
+
 double seconds_between(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-// Asks for a context of one kind; true when the window got one.
+// Asks for a context of one kind; null when the window cannot have one.
 SDL_GLContext make_context(SDL_Window* window, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -90,16 +97,20 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
-  w->context_ = make_context(w->window_, false);
-  if (!w->context_) w->context_ = make_context(w->window_, true);
+  const bool gles_first = options.gles || env_flag("BAYLINE_GLES");
+  for (const bool gles : {gles_first, !gles_first}) {
+    w->context_ = make_context(w->window_, gles);
+    if (w->context_) break;
+  }
   if (!w->context_) {
-    error = std::string("no OpenGL 3.3 (or GL ES 3.0) context: ") + SDL_GetError();
+    error = std::string("neither an OpenGL 3.3 core nor a GL ES 3.0 context: ") + SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   SDL_GL_SetSwapInterval(1);
-  log_info("window: %s, %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-           reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  w->gles_ = gl::is_gles();
+  log_info("window: asked for %s first, got a %s context", gles_first ? "GL ES 3.0" : "OpenGL 3.3 core",
+           w->gles_ ? "GL ES" : "desktop OpenGL");
   w->scene_ = std::make_unique<SceneRenderer>();
   if (!w->scene_->init(error)) {
     error = "the renderer could not start: " + error;
