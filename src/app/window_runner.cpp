@@ -250,11 +250,14 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
     Engine& engine = runtime_->engine();
+    // A player coming back is met by the paused game, not by an advert that the pause asked for.
+    runtime_->ad_cap().set_window_away(true);
     // Behind an advert the game already stands still; pausing would ask for another advert.
     if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
     focused_ = false;  // silent behind another window, volume kept
     update_silence();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
+    runtime_->ad_cap().set_window_away(false);
     focused_ = true;
     update_silence();
   }
