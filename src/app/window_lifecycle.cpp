@@ -29,6 +29,7 @@ void GameWindow::handle_app_event(Uint32 type) {
     case SDL_APP_DIDENTERFOREGROUND:
       if (!in_background_) break;
       in_background_ = false;
+      runtime_->ad_cap().set_window_away(!focused_);
       update_silence();
       log_info("window: back from the background");
       break;
@@ -50,6 +51,8 @@ void GameWindow::handle_app_event(Uint32 type) {
 
 void GameWindow::enter_background() {
   if (in_background_) return;
+  // As when the window loses focus: the player is met by the paused game, not by an advert.
+  runtime_->ad_cap().set_window_away(true);
   pause_running_level();
   pointer_.lift_all(runtime_->engine(), runtime_->input());
   in_background_ = true;

@@ -102,6 +102,9 @@ class GameWindow final : public FrameDrawer {
   SceneRenderer& scene_renderer() { return *scene_; }
 
   void draw(Engine& engine) override;
+  // A key going down or up, as if it came from SDL: into the input, then the window's and the
+  // game's keys. Scripts' `key` lands here while a window draws their run.
+  void key_event(const SDL_KeyboardEvent& e);
 
   // A phone's app events (SDL_APP_*; window_lifecycle.cpp): to the background, back, low memory,
   // terminating. poll_events() hands them over; tests push them into the queue.
@@ -126,9 +129,7 @@ class GameWindow final : public FrameDrawer {
   void update_silence();
   void pause_running_level();
   void enter_background();
-  void escape();
   void move_gear_lever(float value, bool relative);
-  void shift_out_of_park();
   void save_window_prefs();
 
   SDL_Window* window_ = nullptr;
