@@ -54,7 +54,7 @@ class TestCollector {
                 if (f == Fault::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 const BatchResult r = store_.receive(req.body, req.get_header_value("X-Bayline-Signature"));
                 res.status = f == Fault::StoreThenAnswer500 ? 500 : r.status;
-                res.set_content(r.message, "text/plain");
+                res.set_content(r.answer_body(), "application/json");
               });
             },
             port) {}
@@ -217,6 +217,7 @@ TEST_F(DeliveryTest, TheGameKilledDuringADeliveryLosesNothing) {
       const int n = ++requests;
       const BatchResult r = store.receive(req.body, req.get_header_value("X-Bayline-Signature"));
       res.status = r.status;
+      res.set_content(r.answer_body(), "application/json");
       if (n == 2) {  // the second batch: stored, and the game dies before it hears back
         stored_one = true;
         for (int k = 0; k < 400 && !release; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
