@@ -94,6 +94,17 @@ int apply_settings_json(const json& object, const std::string& source, Settings&
         s.ads_fill_rate = value.get<double>();
         ++taken;
       }
+    } else if (key == "ads_min_interval_s") {
+      known = true;
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+          value.get<double>() > 86400.0) {
+        log_warn("settings: %s: \"ads_min_interval_s\" must be a number of seconds from 0 to 86400, not %s; it keeps "
+                 "its value",
+                 source.c_str(), value.is_number() ? value.dump().c_str() : type_of(value));
+      } else {
+        s.ads_min_interval_s = value.get<double>();
+        ++taken;
+      }
     } else if (key == "ads_offline") {
       known = true;
       if (!value.is_boolean()) {
