@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/game_keys.h"
 #include "app/runtime.h"
 #include "app/window_game.h"
 #include "garage/picture_import.h"
@@ -264,11 +265,6 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
 
 bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
 
-void GameWindow::escape() {
-  if (!runtime_) return;
-  escape_pressed(runtime_->engine());
-}
-
 void GameWindow::move_gear_lever(float value, bool relative) {
   if (!runtime_) return;
   for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
@@ -276,18 +272,6 @@ void GameWindow::move_gear_lever(float value, bool relative) {
     ScrollBar* bar = c->gear_slider();
     if (!bar || !bar->active_and_enabled()) continue;
     bar->set_value(relative ? bar->value() + value : value);
-    return;
-  }
-}
-
-// D also steers right, so on its own it only takes the lever out of park into drive; G or
-// Shift+D moves it to drive from anywhere.
-void GameWindow::shift_out_of_park() {
-  if (!runtime_) return;
-  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
-    if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
-    ScrollBar* bar = c->gear_slider();
-    if (bar && bar->active_and_enabled() && bar->value() == 0.f) bar->set_value(0.5f);
     return;
   }
 }
@@ -304,22 +288,20 @@ void GameWindow::handle_nav_key(const SDL_KeyboardEvent& e) {
   else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !(e.keysym.mod & KMOD_ALT) && !e.repeat) focus_.key_activate();
 }
 
+// The window's own keys first; the game's keys (game_keys.h) are the same for a script.
 void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
   if (!advert_in_front()) handle_nav_key(e);
   if (e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
   else if (k == SDLK_F12) screenshot_requested_ = true;
-  else if (advert_in_front()) {
-    // The advert in front takes the keys: Esc closes it, the game's keys wait for it.
-    if (k == SDLK_ESCAPE) runtime_->ad_screen().close_top();
-  } else if (k == SDLK_ESCAPE) escape();
-  else if (k == SDLK_p) move_gear_lever(0.f, false);
-  else if (k == SDLK_r) move_gear_lever(1.f, false);
-  else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
-  else if (k == SDLK_d) shift_out_of_park();
-  else if (k == SDLK_m && runtime_) toggle_mute(runtime_->engine());
-  else if (k == SDLK_c && runtime_) next_view(runtime_->engine());
+  else if (runtime_) game_key(*runtime_, e);
+}
+
+void GameWindow::key_event(const SDL_KeyboardEvent& e) {
+  if (!runtime_) return;
+  sdl_key_to_input(e, runtime_->input());
+  if (e.type == SDL_KEYDOWN) handle_key(e);
 }
 
 void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
@@ -332,7 +314,7 @@ void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
     return;
   }
   switch (e.button) {
-    case SDL_CONTROLLER_BUTTON_START: escape(); break;
+    case SDL_CONTROLLER_BUTTON_START: escape_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: back_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;

@@ -101,6 +101,9 @@ class GameWindow final : public FrameDrawer {
   SceneRenderer& scene_renderer() { return *scene_; }
 
   void draw(Engine& engine) override;
+  // A key going down or up, as if it came from SDL: into the input, then the window's and the
+  // game's keys. Scripts' `key` lands here while a window draws their run.
+  void key_event(const SDL_KeyboardEvent& e);
 
  private:
   GameWindow() = default;
@@ -115,9 +118,7 @@ class GameWindow final : public FrameDrawer {
   void render(Engine& engine, float dt);
   bool advert_in_front() const;
   void update_silence();
-  void escape();
   void move_gear_lever(float value, bool relative);
-  void shift_out_of_park();
   void save_window_prefs();
 
   SDL_Window* window_ = nullptr;
