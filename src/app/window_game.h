@@ -19,6 +19,12 @@ const Object* level_overlay(const Engine& engine);
 bool call_menu_operation(Engine& engine, std::string_view name);
 // Presses the Back button when it is showing; false otherwise.
 bool press_back(Engine& engine);
+// The two ways out that every input shares (keys, gamepad, a phone's back button), so they all
+// mean the same: the "How to play" card, when it shows, closes first and holds the level until
+// it has. Esc / Start then pauses or resumes a level and elsewhere presses Back; B / Back only
+// presses Back, outside a level. Each returns whether it did something.
+bool escape_pressed(Engine& engine);
+bool back_pressed(Engine& engine);
 // The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs.
 bool toggle_mute(Engine& engine);
 bool next_view(Engine& engine);

@@ -178,15 +178,19 @@ TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {
   EXPECT_TRUE(Garage::open(g.flow().CandyColorPanel));
 }
 
-TEST(Shop, AColourBoughtForOneCarIsNotOwnedByAnotherAndBuyingAgainPaysAgain) {
+// Two presses of Buy in one frame (two fingers, a finger and a key) arrive before the button
+// hides: the second finds the item owned and costs nothing.
+TEST(Shop, AColourBoughtForOneCarIsNotOwnedByAnotherAndBuyingAgainCostsNothing) {
   Garage g;
   g.prefs().set_int("Car2", 1);
   g.prefs().set_int("Car3", 1);
   g.prefs().set_int("Coins", 2000);
   g.enter(2);
   g.run("call Vantor_CustomizerExample.SetColor 6\ncall ShopLockSystem.BuyBasicColor\ncall ShopLockSystem.BuyBasicColor\n");
-  EXPECT_EQ(g.prefs().get_int("Coins", -1), 1000);
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 1500) << "charged once";
   EXPECT_EQ(g.prefs().get_int("Car2BodyColor6", 0), 1);
+  g.run("call Vantor_CustomizerExample.ChangeWheelsBySlider 2\ncall ShopLockSystem.BuyRim\ncall ShopLockSystem.BuyRim\n");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 700) << "a rim too";
   g.run("call CanvasManager.OpenClass 3\nframes 1\n");
   open_panel(g, "PaintBtn", "BasicBtn");
   g.run("call Vantor_CustomizerExample.SetColor 6\nframes 1\n");

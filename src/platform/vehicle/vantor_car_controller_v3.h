@@ -108,6 +108,8 @@ class Vantor_CarControllerV3 final : public Component {
   float speed_kmh() const;          // how fast, either way
   float forward_speed_kmh() const;  // negative while rolling backwards
   float engine_rpm() const;
+  // The front wheels' steering angle in degrees, positive to the right (the axle's middle).
+  float steer_angle_deg() const { return dynamics_ ? dynamics_->steer_angle() : 0.f; }
   // The start-engine control went down this frame: the key (I) or the gamepad's north button
   // in this engine's input, or a tap on a dashboard StartEngine control.
   bool start_engine_key_went_down() const;

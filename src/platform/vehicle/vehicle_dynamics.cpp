@@ -82,6 +82,7 @@ void VehicleDynamics::physics_substep(float dt) {
 
 void VehicleDynamics::steer_wheels(float speed) {
   const float angle = controls_->steer * steer_limit(speed);
+  steer_angle_ = angle;
   wheels[kRearLeft].steer_angle = wheels[kRearRight].steer_angle = 0.f;
   if (std::abs(angle) < 0.01f) {
     wheels[kFrontLeft].steer_angle = wheels[kFrontRight].steer_angle = 0.f;

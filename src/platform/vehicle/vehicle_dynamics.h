@@ -60,6 +60,9 @@ class VehicleDynamics final : public PhysicsAction {
 
   std::array<WheelState, 4> wheels;
   float engine_rpm() const { return engine_rpm_; }
+  // The front axle's steering angle in degrees (positive to the right): the angle of the one
+  // wheel in its middle that turns about the same centre as the two Ackermann wheels.
+  float steer_angle() const { return steer_angle_; }
   // Steering limit in degrees at a speed in m/s.
   float steer_limit(float speed) const;
   // Engine torque at an engine speed, from the curve.
@@ -78,6 +81,7 @@ class VehicleDynamics final : public PhysicsAction {
   std::array<RigidBody*, 4> ground_{};  // a dynamic body under a wheel, pushed back in turn
   std::array<Vec3, 4> normal_{};
   float engine_rpm_ = 0.f;
+  float steer_angle_ = 0.f;
 };
 
 }  // namespace bl

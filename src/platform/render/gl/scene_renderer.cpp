@@ -100,7 +100,12 @@ bool SceneRenderer::init(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   quality_ = RenderQuality::choose(renderer ? renderer : "", int(max_samples));
-  log_info("renderer: %s GL, %s, scene at %.0f%% of the window, %d shadow tap%s", quality_.software ? "software" : "hardware",
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  // Which context this is comes first: a phone has GL ES only, and a desktop run may be asked to
+  // draw through it (--gles) to show that nothing here needs more.
+  log_info("renderer: %s context (%s) on %s; %s GL, %s, scene at %.0f%% of the window, %d shadow tap%s",
+           gl::is_gles() ? "GL ES" : "desktop OpenGL", version ? version : "?", renderer ? renderer : "?",
+           quality_.software ? "software" : "hardware",
            quality_.samples ? (std::to_string(quality_.samples) + "x MSAA").c_str() : "edge filter",
            double(quality_.scale) * 100.0, quality_.shadow_taps, quality_.shadow_taps == 1 ? "" : "s");
 

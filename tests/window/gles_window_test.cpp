@@ -1,0 +1,89 @@
+// The same frames through a desktop OpenGL 3.3 core context and a GL ES 3.0 one, as a phone has
+// (Mesa's llvmpipe offers both): the main menu, the showroom, the garage and a level. A call or
+// a shader construct that GL ES lacks fails here, as an error, a window that cannot open or a
+// picture that differs, rather than on a phone.
+#include "window/window_fixture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace bl::test {
+namespace {
+
+struct Frame {
+  std::vector<Pixel> pixels;
+  int width = 0, height = 0;
+  const Pixel& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+int channel_step(const Pixel& a, const Pixel& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The largest step between a pixel and its eight neighbours: large on an edge, small on a surface.
+int contrast_around(const Frame& f, int x, int y) {
+  int most = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const int nx = std::clamp(x + dx, 0, f.width - 1), ny = std::clamp(y + dy, 0, f.height - 1);
+      most = std::max(most, channel_step(f.at(x, y), f.at(nx, ny)));
+    }
+  return most;
+}
+
+// `script` played in a window whose context is GL ES or desktop GL, and the frame it shows.
+Frame draw_through(bool gles, const char* script) {
+  Frame f;
+  WindowGame game(640, 360, false, gles);
+  EXPECT_TRUE(game.opened()) << game.error();
+  if (!game.opened()) return f;
+  EXPECT_EQ(game.window().gles(), gles) << "the context asked for first";
+  EXPECT_EQ(game.script(script), "");
+  game.attach();
+  game.frames(2);
+  game.grab();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << (gles ? "GL ES" : "desktop GL");
+  f.width = game.width();
+  f.height = game.height();
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) f.pixels.push_back(game.pixel(x, y));
+  return f;
+}
+
+TEST(WindowGles, TheMenusTheShowroomTheGarageAndALevelLookTheSameThroughGlEs) {
+  const char* const kBoot = "pref-int HelpSeen 1\nseconds 2.3\n";
+  const struct {
+    const char* name;
+    std::string script;
+  } kScenes[] = {
+      {"main menu", std::string(kBoot) + "frames 2\n"},
+      {"showroom", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nseconds 0.5\n"},
+      {"garage", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"},
+      {"level", std::string(kBoot) + "call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                                     "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\ninput Vertical 1\nseconds 0.5\n"},
+  };
+  for (const auto& scene : kScenes) {
+    const Frame desktop = draw_through(false, scene.script.c_str());
+    const Frame es = draw_through(true, scene.script.c_str());
+    ASSERT_EQ(desktop.pixels.size(), es.pixels.size()) << scene.name;
+    ASSERT_FALSE(desktop.pixels.empty()) << scene.name;
+    int lit = 0, differ = 0, off_edges = 0;
+    for (int y = 0; y < desktop.height; ++y)
+      for (int x = 0; x < desktop.width; ++x) {
+        const Pixel& p = desktop.at(x, y);
+        lit += p.r + p.g + p.b > 60 ? 1 : 0;
+        if (channel_step(p, es.at(x, y)) <= 2) continue;
+        ++differ;
+        // Rounding may move an edge by a fraction of a pixel; a surface must not change.
+        if (contrast_around(desktop, x, y) < 24 && contrast_around(es, x, y) < 24) ++off_edges;
+      }
+    EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn: " << scene.name;
+    EXPECT_EQ(off_edges, 0) << scene.name << ": " << differ << " pixels differ";
+    EXPECT_LT(differ, desktop.width * desktop.height / 200) << scene.name;
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
