@@ -277,7 +277,7 @@ void build_shell(MeshBuilder& m, const Body& b, const std::vector<float>& zs) {
       const int j = (k + 1) % kRing;
       // Edge k joins point k to k + 1; the right half's edges 0..5, the middle 6, the left's mirrored.
       const int edge = k == kRing - 1 ? -1 : k < kHalfRing ? k : k == kHalfRing - 1 ? 6 : kRing - 2 - k;
-      if (edge == -1) m.surface = {kTrim * 0.5f, 0.f, 0.f, 0.f, 0.f};  // the underside
+      if (edge == -1) m.surface = {glm::vec3(0.012f), 0.f, 0.f, 0.f, 0.f};  // the underside, the wheel wells
       else m.surface = face_surface(b, edge == kHalfRing - 1 ? 6 : edge, zs[s], zs[s + 1]);
       const glm::vec3 a = ring_point(s, k), bb = ring_point(s, j), c = ring_point(s + 1, j), d = ring_point(s + 1, k);
       // The ring runs counter-clockwise seen from the nose, so its edges' outer side is to their right.
