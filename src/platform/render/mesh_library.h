@@ -34,10 +34,15 @@ namespace bl {
 // The mesh called `name`, or null for a name the library does not know (logged once per name).
 const MeshData* find_mesh(std::string_view name);
 
+// Forgets every mesh made so far; each is made again the next time it is asked for. For a device
+// low on memory: pointers from find_mesh are void afterwards, and only the window's renderer,
+// which copies each mesh to the GL once, holds one, and only while it uploads.
+void release_mesh_cache();
+
 // The details' letters a car body knows (car_body above).
 inline constexpr std::string_view kCarDetailLetters = "wdrnlsbtTkhxcp";
 
-// The mesh name of a car body; `size` is width, height, length in metres.
+// The mesh name of a car body, its measurements in metres.
 struct CarBodyLook {
   int car_class = 0;
   std::string details;
@@ -46,6 +51,7 @@ struct CarBodyLook {
   bool wheels = false;
 };
 std::string car_body_mesh_name(const CarBodyLook& look);
+
 // The names of a tyre and of a rim for it, sizes in metres.
 std::string tyre_mesh_name(float radius, float width);
 std::string rim_mesh_name(int spokes, float radius, float width, bool right_side);
