@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/render/mesh_library.h"
 #include "scenes/content_levels.h"
 #include "scenes/content_reader.h"
 
@@ -112,7 +113,8 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
   for (std::size_t k = 0; k < cars.size(); ++k) {
     const Field f = cars_f[k];
     const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"},
-                                {"size", "mass", "wheel_base", "track", "wheel_radius", "drive", "power", "top_speed", "lock"});
+                                {"size", "mass", "wheel_base", "track", "wheel_radius", "drive", "power", "top_speed", "lock",
+                                 "details"});
     CarDef car;
     car.name = file.text(c["name"], f["name"]);
     car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
@@ -125,6 +127,13 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
     }
     read_wheels(file, c, f, car);
     read_drive(file, c, f, car);
+    if (c.contains("details")) {
+      if (!c["details"].is_string()) file.fail(f["details"], "must be a string of detail letters");
+      car.details = c["details"].get<std::string>();
+      if (car.details.find_first_not_of(kCarDetailLetters) != std::string::npos)
+        file.fail(f["details"], "must hold only the detail letters \"" + std::string(kCarDetailLetters) + "\", not \"" +
+                                    car.details + "\"");
+    }
     out.cars.push_back(std::move(car));
   }
 }

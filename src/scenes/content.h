@@ -65,6 +65,9 @@ struct CarDef {
   float power_kw = 0.f;     // "power": peak engine power in kW; 0 derives it from the mass
   float top_kmh = 60.f;     // "top_speed": km/h forward
   float lock_deg = 38.f;    // "lock": the front wheels' full lock at walking pace, degrees
+  // What tells the car from the others of its class: letters of the mesh library's car
+  // details (a spoiler, a roof rack, a two-tone roof, ...); empty for a plain body.
+  std::string details;
 };
 
 struct PoseDef {
