@@ -192,13 +192,25 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::st
   // A progressive picture keeps every coefficient (2 bytes each, up to 3 components), and the
   // rest is row buffers: twice the RGBA size and a little more covers every honest file.
   cinfo.mem->max_memory_to_use = long(std::size_t(cinfo.image_width) * cinfo.image_height * 8 + (8 << 20));
-  cinfo.out_color_space = JCS_EXT_RGBA;
+  // libjpeg turns grey and YCbCr into RGBA itself; a print-shop CMYK (or YCCK) picture comes out
+  // as CMYK, four bytes a pixel like RGBA, and is turned into RGB here.
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
   const std::size_t stride = std::size_t(cinfo.output_width) * 4;
   errors.rgba.assign(stride * cinfo.output_height, 0);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = errors.rgba.data() + std::size_t(cinfo.output_scanline) * stride;
     jpeg_read_scanlines(&cinfo, &row, 1);
+    if (!cmyk) continue;
+    // Adobe's files store the inks inverted (255: no ink), which is how libjpeg hands them over.
+    const bool inverted = cinfo.saw_Adobe_marker;
+    for (std::size_t x = 0; x < stride; x += 4) {
+      std::uint8_t* p = row + x;
+      const unsigned k = inverted ? p[3] : 255u - p[3];
+      for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(((inverted ? p[c] : 255u - p[c]) * k + 127) / 255);
+      p[3] = 255;
+    }
   }
   jpeg_finish_decompress(&cinfo);
   out.width = out.source_width = int(cinfo.output_width);
