@@ -12,6 +12,7 @@
 #include "garage/res.h"
 #include "garage/vantor_customizer_example.h"
 #include "garage_fixture.h"
+#include "platform/ui/image.h"
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -423,6 +424,16 @@ TEST(PictureImport, ADroppedPictureIsTakenOnlyInTheGarageAndShowsAtOnce) {
   g.tap(g.flow().ColorButtons, "BasicBtn");
   g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
   EXPECT_EQ(g.body().main_texture, res::kTextureName);
+
+  // The picture card shows the picture itself, ringed as the one worn.
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.tap(g.flow().MainButtons, "DecalsBtn");
+  g.tap(g.flow().DecalsButtons, "SpecialBtn");
+  g.seconds(2.f);
+  const Object* card = g.flow().SpecialDecalPanel->find_child("Card18");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->get<Image>()->sprite, res::kTextureName);
+  EXPECT_TRUE(card->find_child("Ring")->active_in_hierarchy());
   g.reload();
   EXPECT_EQ(g.slot(18), res::kTextureName) << "read again at every load";
 }

@@ -52,38 +52,46 @@ Frame draw_through(bool gles, const char* script) {
   return f;
 }
 
-TEST(WindowGles, TheMenusTheShowroomTheGarageAndALevelLookTheSameThroughGlEs) {
-  const char* const kBoot = "pref-int HelpSeen 1\nseconds 2.3\n";
-  const struct {
-    const char* name;
-    std::string script;
-  } kScenes[] = {
-      {"main menu", std::string(kBoot) + "frames 2\n"},
-      {"showroom", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nseconds 0.5\n"},
-      {"garage", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"},
-      {"level", std::string(kBoot) + "call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
-                                     "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\ninput Vertical 1\nseconds 0.5\n"},
-  };
-  for (const auto& scene : kScenes) {
-    const Frame desktop = draw_through(false, scene.script.c_str());
-    const Frame es = draw_through(true, scene.script.c_str());
-    ASSERT_EQ(desktop.pixels.size(), es.pixels.size()) << scene.name;
-    ASSERT_FALSE(desktop.pixels.empty()) << scene.name;
-    int lit = 0, differ = 0, off_edges = 0;
-    for (int y = 0; y < desktop.height; ++y)
-      for (int x = 0; x < desktop.width; ++x) {
-        const Pixel& p = desktop.at(x, y);
-        lit += p.r + p.g + p.b > 60 ? 1 : 0;
-        if (channel_step(p, es.at(x, y)) <= 2) continue;
-        ++differ;
-        // Rounding may move an edge by a fraction of a pixel; a surface must not change.
-        if (contrast_around(desktop, x, y) < 24 && contrast_around(es, x, y) < 24) ++off_edges;
-      }
-    EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn: " << scene.name;
-    EXPECT_EQ(off_edges, 0) << scene.name << ": " << differ << " pixels differ";
-    EXPECT_LT(differ, desktop.width * desktop.height / 200) << scene.name;
-  }
+struct Scene {
+  const char* name;
+  const char* script;
+};
+
+#define BOOT "pref-int HelpSeen 1\nseconds 2.3\n"
+const Scene kScenes[] = {
+    {"MainMenu", BOOT "frames 2\n"},
+    {"Showroom", BOOT "press Canvas/MainPanel/PlayBtn\nseconds 0.5\n"},
+    {"Garage", BOOT "press Canvas/MainPanel/PlayBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"},
+    {"Level", BOOT "call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+              "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\ninput Vertical 1\nseconds 0.5\n"},
+};
+#undef BOOT
+
+class WindowGles : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(WindowGles, LooksTheSameThroughGlEsAsThroughDesktopGl) {
+  const Scene& scene = GetParam();
+  const Frame desktop = draw_through(false, scene.script);
+  const Frame es = draw_through(true, scene.script);
+  ASSERT_EQ(desktop.pixels.size(), es.pixels.size());
+  ASSERT_FALSE(desktop.pixels.empty());
+  int lit = 0, differ = 0, off_edges = 0;
+  for (int y = 0; y < desktop.height; ++y)
+    for (int x = 0; x < desktop.width; ++x) {
+      const Pixel& p = desktop.at(x, y);
+      lit += p.r + p.g + p.b > 60 ? 1 : 0;
+      if (channel_step(p, es.at(x, y)) <= 2) continue;
+      ++differ;
+      // Rounding may move an edge by a fraction of a pixel; a surface must not change.
+      if (contrast_around(desktop, x, y) < 24 && contrast_around(es, x, y) < 24) ++off_edges;
+    }
+  EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn";
+  EXPECT_EQ(off_edges, 0) << differ << " pixels differ";
+  EXPECT_LT(differ, desktop.width * desktop.height / 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowGles, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bl::test

@@ -77,12 +77,21 @@ bool generate(std::string_view name, MeshData& out) {
   return false;
 }
 
+using MeshCache = std::map<std::string, std::unique_ptr<MeshData>, std::less<>>;
+
+// Main thread only, like the engine.
+MeshCache& mesh_cache() {
+  static MeshCache cache;
+  return cache;
+}
+
 }  // namespace
 
+void release_mesh_cache() { mesh_cache().clear(); }
+
 const MeshData* find_mesh(std::string_view name) {
-  // Main thread only, like the engine. A name that fails stays in the cache as null, so it is
-  // logged once and never generated again.
-  static std::map<std::string, std::unique_ptr<MeshData>, std::less<>> cache;
+  // A name that fails stays in the cache as null, so it is logged once and never generated again.
+  MeshCache& cache = mesh_cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
   auto mesh = std::make_unique<MeshData>();
   if (!generate(name, *mesh)) {

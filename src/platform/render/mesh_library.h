@@ -28,6 +28,11 @@ namespace bl {
 // The mesh called `name`, or null for a name the library does not know (logged once per name).
 const MeshData* find_mesh(std::string_view name);
 
+// Forgets every mesh made so far; each is made again the next time it is asked for. For a device
+// low on memory: pointers from find_mesh are void afterwards, and only the window's renderer,
+// which copies each mesh to the GL once, holds one, and only while it uploads.
+void release_mesh_cache();
+
 // The mesh name of a car body of class `car_class` for car `index`, as the scene builders use it.
 std::string car_body_mesh_name(int car_class, int index);
 // The names of a tyre and of a rim for it, sizes in metres.
