@@ -22,11 +22,13 @@ int channel_step(const Pixel& a, const Pixel& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-// The largest step between a pixel and its eight neighbours: large on an edge, small on a surface.
+// The largest step between a pixel and its neighbours two pixels round: large on an edge, small
+// on a surface. Two, because the scene may be drawn at half the window's size and scaled up,
+// which spreads an edge of the scene over two of the window's pixels.
 int contrast_around(const Frame& f, int x, int y) {
   int most = 0;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
       const int nx = std::clamp(x + dx, 0, f.width - 1), ny = std::clamp(y + dy, 0, f.height - 1);
       most = std::max(most, channel_step(f.at(x, y), f.at(nx, ny)));
     }
@@ -82,8 +84,12 @@ TEST_P(WindowGles, LooksTheSameThroughGlEsAsThroughDesktopGl) {
       lit += p.r + p.g + p.b > 60 ? 1 : 0;
       if (channel_step(p, es.at(x, y)) <= 2) continue;
       ++differ;
-      // Rounding may move an edge by a fraction of a pixel; a surface must not change.
-      if (contrast_around(desktop, x, y) < 24 && contrast_around(es, x, y) < 24) ++off_edges;
+      // Rounding may move an edge by a fraction of a pixel, which changes a pixel by no more
+      // than the edge's own step, however faint the edge (a dark tyre in its dark arch); a
+      // surface must not change.
+      const int step = channel_step(p, es.at(x, y));
+      const int contrast = std::min(contrast_around(desktop, x, y), contrast_around(es, x, y));
+      if (contrast < 24 && step > contrast) ++off_edges;
     }
   EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn";
   EXPECT_EQ(off_edges, 0) << differ << " pixels differ";
