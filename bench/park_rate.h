@@ -192,10 +192,9 @@ class Player {
 };
 
 // A plan's worth is how it does under the player's own errors, as a player settles on a plan
-// that works for them: the mean over a fixed set of erring runs of the margin, counted up to
-// kEnough (deeper in the bay is no better) and far below any margin when the car crashed.
-constexpr float kEnough = 0.25f;
-inline float score(const Outcome& o) { return o.crashed ? o.margin - 10.f : std::min(o.margin, kEnough); }
+// that works for them: the smallest margin over the nominal run and a fixed set of erring runs,
+// far below any margin where the car crashed.
+inline float score(const Outcome& o) { return o.crashed ? o.margin - 10.f : o.margin; }
 
 inline std::vector<std::vector<float>> error_sets(std::size_t steps, int count, float sigma, unsigned seed) {
   std::mt19937 rng(seed);
@@ -208,15 +207,15 @@ inline std::vector<std::vector<float>> error_sets(std::size_t steps, int count, 
 
 inline float robust_score(Player& player, const Template& t, const std::vector<float>& lengths,
                           const std::vector<std::vector<float>>& sets, int& runs) {
-  float sum = score(player.play(t, lengths));
-  for (const auto& set : sets) sum += score(player.play(t, lengths, &set));
+  float worst = score(player.play(t, lengths));
+  for (const auto& set : sets) worst = std::min(worst, score(player.play(t, lengths, &set)));
   runs += 1 + int(sets.size());
-  return sum / float(1 + sets.size());
+  return worst;
 }
 
 // Coordinate search on the free lengths (each from 0 to 15 s) from each first guess; the best.
 inline std::vector<float> tune(Player& player, const Template& t, float sigma, int& runs) {
-  const auto sets = error_sets(t.steps.size(), 6, sigma, 1234u);
+  const auto sets = error_sets(t.steps.size(), 8, sigma, 1234u);
   runs = 0;
   std::vector<float> overall;
   float overall_score = -1e9f;
