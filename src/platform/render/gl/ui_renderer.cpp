@@ -443,7 +443,23 @@ void UiRenderer::draw_adverts_over(ImDrawList& l, const Engine& engine, const Ui
 
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return;
+  build(engine, frame);
+  paint();
+}
+
+namespace {
+template <typename T>
+void append_bytes(std::vector<unsigned char>& out, const T* data, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+}  // namespace
+
+bool UiRenderer::build(const Engine& engine, const UiFrame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  signature_.clear();
+  if (frame.width <= 0 || frame.height <= 0) return false;
   ImGui::SetCurrentContext(context_);
   time_ += frame.dt;
   const float scale = Canvas::scale_for(frame.width, frame.height);
@@ -456,7 +472,8 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
 
-  std::vector<const Object*> canvases;
+  std::vector<const Object*>& canvases = canvases_;
+  canvases.clear();
   for (const Object* root : engine.roots())
     if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
@@ -477,7 +494,28 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   draw_overlay(list, scale, frame);
 
   ImGui::Render();
-  painter_.draw(*ImGui::GetDrawData(), frame.width, frame.height, font_texture_, io.Fonts->TexUvWhitePixel);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  const int head[4] = {frame.width, frame.height, int(font_texture_), data.CmdListsCount};
+  append_bytes(signature_, head, 4);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    append_bytes(signature_, list.VtxBuffer.Data, std::size_t(list.VtxBuffer.Size));
+    append_bytes(signature_, list.IdxBuffer.Data, std::size_t(list.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      const float clip[4] = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
+      const std::uintptr_t parts[4] = {std::uintptr_t(cmd.TextureId), cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+      append_bytes(signature_, clip, 4);
+      append_bytes(signature_, parts, 4);
+    }
+  }
+  return signature_ != painted_signature_;
+}
+
+void UiRenderer::paint() {
+  if (width_ <= 0 || height_ <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  std::swap(painted_signature_, signature_);
+  painter_.draw(*ImGui::GetDrawData(), width_, height_, font_texture_, ImGui::GetIO().Fonts->TexUvWhitePixel);
 }
 
 }  // namespace bl
