@@ -97,6 +97,8 @@ class GameWindow final : public FrameDrawer {
   // Frames put on the screen since the window opened: a frame in which nothing changed is not
   // drawn or put on again (the window keeps showing the last one).
   long long frames_presented() const { return presented_; }
+  // The last frame drew the 3D scene (rather than putting the kept one on again, or nothing).
+  bool scene_drawn() const { return scene_drawn_; }
   // Every frame drawn whole, changed or not (benchmarks of the drawing's cost).
   void set_draw_every_frame(bool on) { draw_every_frame_ = on; }
   const SceneRenderer& scene_renderer() const { return *scene_; }

@@ -135,6 +135,10 @@ SceneRenderer::~SceneRenderer() {
   }
   for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
   glDeleteTextures(1, &white_tex_);
+  glDeleteFramebuffers(1, &warm_fbo_);
+  glDeleteRenderbuffers(1, &warm_color_);
+  glDeleteRenderbuffers(1, &warm_depth_);
+  glDeleteTextures(1, &warm_tex_);
   glDeleteFramebuffers(1, &msaa_fbo_);
   glDeleteRenderbuffers(1, &msaa_color_);
   glDeleteRenderbuffers(1, &msaa_depth_);
@@ -211,6 +215,95 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
 }
 
 void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 0.25f, 1.f); }
+
+// ---------------------------------------------------------------------------------------------
+// Warming up. The pixel has the formats of the scene's own target, the texture those of the
+// game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and the state is that of the
+// solid and the glass passes: what a software GL's compiled code depends on.
+bool SceneRenderer::warm_up_step() {
+  // Glossy paint first, with and without texture and grain: the main menu's first frame shows a
+  // car; then the matte ground and walls; then the same lit by the underglow, which only levels
+  // show.
+  static constexpr unsigned kOrder[] = {4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11};
+  static_assert(std::size(kOrder) == kAllLitFeatures + 1);
+  if (warm_next_ > int(kAllLitFeatures)) return false;
+  const GpuMesh* box = mesh("box");
+  if (!box) {
+    warm_next_ = int(kAllLitFeatures) + 1;
+    return false;
+  }
+  if (!warm_fbo_) {
+    glGenFramebuffers(1, &warm_fbo_);
+    glGenRenderbuffers(1, &warm_color_);
+    glGenRenderbuffers(1, &warm_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
+    const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &warm_tex_);
+    glBindTexture(GL_TEXTURE_2D, warm_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  const glm::mat4 far_away = glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.f, 5.f));
+  const glm::mat4 view_proj = glm::perspective(glm::radians(60.f), 1.f, 0.3f, 1000.f);
+  if (warm_next_ == 0) {
+    // The shadow casters' program too, into the frame's own shadow map: a frame with moving
+    // casters writes all of it before reading it.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(depth_);
+    glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniformMatrix4fv(at(depth_, "u_model"), 1, GL_FALSE, glm::value_ptr(far_away));
+    glBindVertexArray(box->vao);
+    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
+  }
+  const unsigned features = kOrder[warm_next_++];
+  LitProgram& program = lit_program(features);
+  glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, (features & kTexture) ? warm_tex_ : white_tex_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  const LitFrame frame{view_proj, glm::mat4(1.f), glm::vec3(0.f)};
+  program.frame = -1;  // its uniforms are this frame's, not the scene's
+  use_lit(program, frame);
+  program.frame = -1;
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(far_away));
+  const glm::mat3 n(1.f);
+  glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
+  glUniform4f(program.color, 1.f, 1.f, 1.f, 0.5f);
+  glBindVertexArray(box->vao);
+  for (const bool glass : {false, true}) {
+    if (glass) {
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return warm_next_ <= int(kAllLitFeatures);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Meshes and textures, uploaded on first use.

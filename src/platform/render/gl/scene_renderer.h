@@ -48,6 +48,13 @@ class SceneRenderer {
   // window of this size: the scene must be rendered.
   bool present_kept(int width, int height);
 
+  // One step of getting the drawing ready before it is needed, for frames that have nothing to
+  // draw (the boot scene's wait): each builds one of the lit programs a scene may ask for and
+  // draws a pixel with it as a solid and as a glass draw would, out of sight, so that a software
+  // GL compiles its code for them then, and not in the first frame that shows them. False once
+  // there is nothing left to do.
+  bool warm_up_step();
+
   const RenderQuality& quality() const { return quality_; }
   // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
   void set_scale(float scale);
@@ -144,6 +151,8 @@ class SceneRenderer {
   GLuint shadow_read_ = 0;                  // the one of the two the lit passes read this frame
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
+  GLuint warm_fbo_ = 0, warm_color_ = 0, warm_depth_ = 0, warm_tex_ = 0;  // warm_up_step()'s own pixel
+  int warm_next_ = 0;  // the next lit program to warm up (kAllLitFeatures + 1: done)
   GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
   RenderQuality quality_;
   // What prepare() gathered for render().
