@@ -206,7 +206,7 @@ void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double secon
   std::printf("%-28s longest frame %.1f ms (the main scene's first frames, after the boot wait)\n", "main scene's start",
               longest * 1000.0);
   const double cpu0 = cpu_seconds();
-  const int presented0 = window.frames_presented();
+  const int presented0 = window.frames_drawn();
   const auto t0 = std::chrono::steady_clock::now();
   int frames = 0;
   while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds) {
@@ -215,7 +215,7 @@ void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double secon
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%-28s %.2f cores busy, %.0f frames a second run, %.0f presented\n", "main menu, still",
-              (cpu_seconds() - cpu0) / wall, frames / wall, (window.frames_presented() - presented0) / wall);
+              (cpu_seconds() - cpu0) / wall, frames / wall, (window.frames_drawn() - presented0) / wall);
   window.set_measure(true);
 }
 

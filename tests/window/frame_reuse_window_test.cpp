@@ -43,22 +43,22 @@ TEST(FrameReuse, AStillScreenIsNotDrawnAgainAndAChangeInTheUiAloneKeepsTheScene)
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
   to_still_main_menu(game);
-  const long long shown = game.window().frames_presented();
+  const long long shown = game.window().frames_drawn();
   game.frames(60);
-  EXPECT_EQ(game.window().frames_presented(), shown) << "nothing changed in a second: nothing drawn";
+  EXPECT_EQ(game.window().frames_drawn(), shown) << "nothing changed in a second: nothing drawn";
 
   // The keyboard's focus ring on the first button, which pulses: only the UI changes, frame
   // after frame, and the scene is put on again from where it was kept.
   game.key(SDLK_TAB, true);
   game.frames(1);
   game.key(SDLK_TAB, false);
-  EXPECT_EQ(game.window().frames_presented(), shown + 1);
+  EXPECT_EQ(game.window().frames_drawn(), shown + 1);
   EXPECT_FALSE(game.window().scene_drawn());
   for (int k = 0; k < 30; ++k) {
     game.frames(1);
     EXPECT_FALSE(game.window().scene_drawn()) << k;
   }
-  EXPECT_GT(game.window().frames_presented(), shown + 10);
+  EXPECT_GT(game.window().frames_drawn(), shown + 10);
 
   // The screenshot reads a frame drawn whole.
   game.grab();

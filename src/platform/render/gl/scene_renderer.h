@@ -55,6 +55,14 @@ class SceneRenderer {
   // there is nothing left to do.
   bool warm_up_step();
 
+  // Lets go of what the next frames can make again: every mesh's buffers and every texture on the
+  // GL, the frame's own targets and the still casters' shadows (the shadow maps themselves and
+  // the programs stay). For a device low on memory; each draw uploads again what it draws.
+  void release_rebuildable();
+  // Meshes and textures held on the GL now.
+  int meshes_on_gpu() const { return int(meshes_.size()); }
+  int textures_on_gpu() const { return int(textures_.size()); }
+
   const RenderQuality& quality() const { return quality_; }
   // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
   void set_scale(float scale);
