@@ -224,6 +224,12 @@ void GameWindow::poll_events() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: handle_finger(e.tfinger); break;
       case SDL_DROPFILE: handle_drop(e.drop); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_LOWMEMORY:
+      case SDL_APP_TERMINATING: handle_app_event(e.type); break;
       default: break;
     }
   }
@@ -240,7 +246,7 @@ void GameWindow::poll_events() {
 // behind another screen; the volume is kept for when it comes back.
 void GameWindow::update_silence() {
   if (!runtime_) return;
-  const bool silent = !focused_ || advert_in_front();
+  const bool silent = !focused_ || in_background_ || advert_in_front();
   if (runtime_->audio().suspended() != silent) runtime_->audio().set_suspended(silent);
 }
 
@@ -249,11 +255,9 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     refresh_size();
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
-    Engine& engine = runtime_->engine();
     // A player coming back is met by the paused game, not by an advert that the pause asked for.
     runtime_->ad_cap().set_window_away(true);
-    // Behind an advert the game already stands still; pausing would ask for another advert.
-    if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+    pause_running_level();
     focused_ = false;  // silent behind another window, volume kept
     update_silence();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
@@ -261,6 +265,13 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     focused_ = true;
     update_silence();
   }
+}
+
+void GameWindow::pause_running_level() {
+  if (!runtime_) return;
+  Engine& engine = runtime_->engine();
+  // Behind an advert the game already stands still; pausing would ask for another advert.
+  if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
 }
 
 bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
@@ -353,6 +364,8 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 // Frames and drawing.
 void GameWindow::real_time_frame() {
   if (!runtime_) return;
+  // Nothing is drawn, so no swap waits for the display: wait for an event instead of spinning.
+  if (in_background_) SDL_WaitEventTimeout(nullptr, 100);
   const auto now = std::chrono::steady_clock::now();
   const double interval = seconds_between(last_frame_, now);
   const float dt = float(std::clamp(interval, 0.0, 0.1));
@@ -410,6 +423,8 @@ void GameWindow::render(Engine& engine, float dt) {
 }
 
 void GameWindow::draw(Engine& engine) {
+  // In the background the surface may be gone (a phone takes it away), and no one looks.
+  if (in_background_) return;
   render(engine, engine.time().unscaled_delta_time);
   if (screenshot_requested_ && runtime_) {
     screenshot_requested_ = false;
@@ -428,6 +443,7 @@ void GameWindow::draw(Engine& engine) {
     notice_until_ = engine.time().unscaled_time + 2.5;
   }
   SDL_GL_SwapWindow(window_);
+  ++frames_drawn_;
 }
 
 bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {

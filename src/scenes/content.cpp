@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/log.h"
+#include "platform/render/mesh_library.h"
 #include "scenes/content_levels.h"
 #include "scenes/content_reader.h"
 
@@ -82,7 +83,7 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
   for (std::size_t k = 0; k < cars.size(); ++k) {
     const Field f = cars_f[k];
     const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"},
-                                {"size", "mass", "wheel_base", "track", "wheel_radius"});
+                                {"size", "mass", "wheel_base", "track", "wheel_radius", "details"});
     CarDef car;
     car.name = file.text(c["name"], f["name"]);
     car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
@@ -94,6 +95,13 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
       if (car.mass < kMinCarMass || car.mass > kMaxCarMass) file.fail(f["mass"], "must be from 200 to 10000 (kg)");
     }
     read_wheels(file, c, f, car);
+    if (c.contains("details")) {
+      if (!c["details"].is_string()) file.fail(f["details"], "must be a string of detail letters");
+      car.details = c["details"].get<std::string>();
+      if (car.details.find_first_not_of(kCarDetailLetters) != std::string::npos)
+        file.fail(f["details"], "must hold only the detail letters \"" + std::string(kCarDetailLetters) + "\", not \"" +
+                                    car.details + "\"");
+    }
     out.cars.push_back(std::move(car));
   }
 }

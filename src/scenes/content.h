@@ -58,6 +58,9 @@ struct CarDef {
   float wheel_base = 0.f;       // m, front axle to rear axle
   float track = 0.f;            // m, between the middles of the left and right wheels
   float wheel_radius = 0.34f;   // m
+  // What tells the car from the others of its class: letters of the mesh library's car
+  // details (a spoiler, a roof rack, a two-tone roof, ...); empty for a plain body.
+  std::string details;
 };
 
 struct PoseDef {

@@ -21,7 +21,7 @@ namespace {
 
 // Where the showroom stands: well away from the level lots, which are built around the origin.
 constexpr Vec3 kShowroomOrigin{0.f, 0.f, -120.f};
-constexpr float kShowroomCarYaw = 210.f;
+constexpr float kShowroomCarYaw = -5.f;
 
 // ---------------------------------------------------------------------------------------------
 // Class tabs: tab k opens car k (the first car of each class) and carries ClassesObject[k], the
@@ -124,7 +124,7 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
   body.set_tag("Body");
   body.set_local_position({0.f, def.size.y * 0.5f, 0.f});
   body.set_local_scale(def.size);
-  dress_car(e, car, body, def, n);
+  dress_car(e, car, body, def);
   Object& neon = e.create("Neon", &car);
   neon.set_tag("Neon");
   neon.set_local_position({0.f, 0.05f, 0.f});
