@@ -25,6 +25,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_wrap.h"
 
 namespace bl {
 
@@ -148,10 +149,11 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     l.AddRect(b.min, b.max, IM_COL32(10, 14, 22, 170), rounding, 0, width + 3.f);
     l.AddRect(b.min, b.max, rgba(img.color), rounding, 0, width);
   } else if (sprite == "stars") {
-    // Three stars; the fill amount lights them from the left.
+    // Three stars; the fill amount lights them from the left (by the gauge's marks, if any).
     const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
-    const float fill = img.fill_method == FillMethod::None ? 1.f : img.fill_amount();
+    const float fill = img.fill_method == FillMethod::None ? 1.f : star_gauge_position(img.fill_amount(), img.star_marks);
     for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    // A third of the strip ends between two stars, so each star is lit exactly over its share.
     const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
     l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
     for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
@@ -405,14 +407,18 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       ImFont* font = font_for(px, t->bold);
       const char* s = t->text().c_str();
       ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
-      float wrap = 0.f;
+      const float wrap = 0.f;
       if (size.x > b.w()) {
-        // Too wide: shrink a little first, then wrap onto more lines.
+        // Too wide: shrink a little first, then wrap onto more lines, at spaces only (a number's
+        // comma is no place to break).
         px = std::max(px * b.w() / size.x, px * 0.8f);
         size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
         if (size.x > b.w()) {
-          wrap = b.w();
-          size = font->CalcTextSizeA(px, FLT_MAX, wrap, s);
+          wrap_at_spaces(t->text(), b.w(), [&](std::string_view piece) {
+            return font->CalcTextSizeA(px, FLT_MAX, 0.f, piece.data(), piece.data() + piece.size()).x;
+          }, wrapped_);
+          s = wrapped_.c_str();
+          size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
         }
       }
       float x = b.min.x;
@@ -421,6 +427,13 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       const float y = b.centre().y - size.y * 0.5f;
       const float lift = std::max(1.f, px * 0.05f);
       l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
+      if (t->outline) {
+        // Eight dark copies a hair off each way: white on a white line or a light floor still reads.
+        const float o = std::max(1.f, px * 0.06f);
+        for (const ImVec2 d : {ImVec2(-o, 0.f), ImVec2(o, 0.f), ImVec2(0.f, -o), ImVec2(0.f, o), ImVec2(-o, -o),
+                               ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o)})
+          l.AddText(font, px, ImVec2(x + d.x, y + d.y), IM_COL32(12, 16, 24, 200), s, nullptr, wrap);
+      }
       l.AddText(font, px, ImVec2(x, y), rgba(t->color), s, nullptr, wrap);
     }
   }
@@ -482,12 +495,29 @@ unsigned int UiRenderer::picture(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glBindTexture(GL_TEXTURE_2D, GLuint(last));
   t.version = data->version;
+  picture_changed_ = true;  // the same texture name, other pixels: the draw data cannot tell
   return t.id;
 }
 
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return;
+  build(engine, frame);
+  paint();
+}
+
+namespace {
+template <typename T>
+void append_bytes(std::vector<unsigned char>& out, const T* data, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+}  // namespace
+
+bool UiRenderer::build(const Engine& engine, const UiFrame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  signature_.clear();
+  if (frame.width <= 0 || frame.height <= 0) return false;
   ImGui::SetCurrentContext(context_);
   time_ += frame.dt;
   const float scale = Canvas::scale_for(frame.width, frame.height);
@@ -501,7 +531,8 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   table_ = engine.service<TextureTable>();
 
-  std::vector<const Object*> canvases;
+  std::vector<const Object*>& canvases = canvases_;
+  canvases.clear();
   for (const Object* root : engine.roots())
     if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
@@ -522,7 +553,30 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   draw_overlay(list, scale, frame);
 
   ImGui::Render();
-  painter_.draw(*ImGui::GetDrawData(), frame.width, frame.height, font_texture_, io.Fonts->TexUvWhitePixel);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  const int head[4] = {frame.width, frame.height, int(font_texture_), data.CmdListsCount};
+  append_bytes(signature_, head, 4);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    append_bytes(signature_, list.VtxBuffer.Data, std::size_t(list.VtxBuffer.Size));
+    append_bytes(signature_, list.IdxBuffer.Data, std::size_t(list.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      const float clip[4] = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
+      const std::uintptr_t parts[4] = {std::uintptr_t(cmd.TextureId), cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+      append_bytes(signature_, clip, 4);
+      append_bytes(signature_, parts, 4);
+    }
+  }
+  const bool changed = picture_changed_ || signature_ != painted_signature_;
+  picture_changed_ = false;
+  return changed;
+}
+
+void UiRenderer::paint() {
+  if (width_ <= 0 || height_ <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  std::swap(painted_signature_, signature_);
+  painter_.draw(*ImGui::GetDrawData(), width_, height_, font_texture_, ImGui::GetIO().Fonts->TexUvWhitePixel);
 }
 
 }  // namespace bl
