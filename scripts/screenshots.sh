@@ -17,6 +17,8 @@ SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --dat
   --script "$data/shots.script" 2>"$data/log.txt" || { cat "$data/log.txt" >&2; exit 1; }
 # The adverts, on screen as a player sees them, in a fresh data folder of their own.
 mkdir -p "$data/ads"
+# No frequency cap there: each step of the tour brings up the advert it asks for.
+printf '{"ads_min_interval_s": 0}\n' >"$data/ads/settings.json"
 sed "s|OUT/|$out/|g" "$root/scripts/ad_screenshots.script" >"$data/ads.script"
 SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --data-dir "$data/ads" --ads \
   --script "$data/ads.script" 2>"$data/ads-log.txt" || { cat "$data/ads-log.txt" >&2; exit 1; }

@@ -79,6 +79,11 @@ void fill_ads(Engine& engine, json& section) {
                                    : json(nullptr)}};
   }
   section["screen"] = screen;
+  if (const AdFrequencyCap* cap = engine.service<AdFrequencyCap>())
+    section["cap"] = {{"min_interval_s", hundredths(cap->min_interval_seconds())},
+                      {"holds", cap->holds_interstitials()},
+                      {"seconds_left", hundredths(cap->seconds_left())},
+                      {"window_away", cap->window_away()}};
   if (const auto* net = dynamic_cast<const HouseAdNetwork*>(engine.service<AdNetwork>()))
     section["loads"] = {{"banner", net->loads_started(AdFormat::Banner)},
                         {"interstitial", net->loads_started(AdFormat::Interstitial)},

@@ -21,7 +21,7 @@ bool parse_whole_number(std::string_view text, T& out) {
 std::string usage_text() {
   return "usage: bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N]\n"
          "                        [--ads]\n"
-         "       bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]\n"
+         "       bayline [--window WxH] [--gles] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]\n"
          "       bayline --import-picture FILE [--data-dir DIR]\n"
          "       bayline --headless --monkey N [--seed S] [--data-dir DIR]\n"
          "       bayline --headless --autopilot [--data-dir DIR]\n"
@@ -29,6 +29,8 @@ std::string usage_text() {
          "\n"
          "  (no --headless)  play in a window, in real time; a script runs at the --fps frame time\n"
          "  --window WxH     the window's size in points, e.g. 1280x720 (default: the last size)\n"
+         "  --gles           ask for an OpenGL ES 3.0 context first, as a phone has (also\n"
+         "                   BAYLINE_GLES=1); the log's renderer line names the context\n"
          "  --headless       run the game with no window, at a fixed frame time\n"
          "  --data-dir DIR   keep saved progress, the log and analytics in DIR\n"
          "                   (default: $BAYLINE_DATA_DIR, else the user's data folder)\n"
@@ -98,6 +100,9 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
     } else if (flag == "--list") {
       if (!no_value()) return false;
       out.list = true;
+    } else if (flag == "--gles") {
+      if (!no_value()) return false;
+      out.gles = true;
     } else if (flag == "--ads") {
       if (!no_value()) return false;
       out.ads = true;
@@ -164,6 +169,10 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
   if (out.help) return true;
   if (out.headless && out.window_width) {
     error = "--window does not go with --headless";
+    return false;
+  }
+  if (out.headless && out.gles) {
+    error = "--gles does not go with --headless (a headless run makes no GL context)";
     return false;
   }
   if (!out.headless && out.list) {

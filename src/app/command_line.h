@@ -1,6 +1,6 @@
 // The `bayline` command line.
 //
-//   bayline [--window WxH] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]   (a window)
+//   bayline [--window WxH] [--gles] [--data-dir DIR] [--seed N] [--script FILE|-] [--frames N] [--ads]   (a window)
 //   bayline --headless [--data-dir DIR] [--fps N] [--seed N] [--script FILE|-] [--list] [--frames N] [--ads]
 //   bayline --import-picture FILE [--data-dir DIR]
 //   bayline --headless --monkey N [--seed S] [--data-dir DIR]
@@ -32,6 +32,7 @@ struct CommandLine {
   std::optional<long long> monkey;    // events of random taps and drive inputs (app/monkey.h)
   std::optional<int> window_width;    // --window WxH: the window's size, over the saved one
   std::optional<int> window_height;
+  bool gles = false;                  // --gles: the window asks for GL ES 3.0 first (as a phone has)
 };
 
 // False, with `error` set to one line naming the flag and what was wrong, for a bad command line.

@@ -97,8 +97,9 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   ads_config_.offline = settings_.ads_offline;
   ads_config_.seed = config_.seed;
   const HouseAdCards cards = read_house_ad_cards(content_folder() / "house_ads.json");
-  ad_network_ = std::make_unique<HouseAdNetwork>(ad_screen_, cards, ads_config_);
-  ad_service_ = std::make_unique<HouseAdService>(ad_screen_, cards, ad_network_->config());
+  ad_cap_.set_min_interval_seconds(float(settings_.ads_min_interval_s));
+  ad_network_ = std::make_unique<HouseAdNetwork>(ad_screen_, ad_cap_, cards, ads_config_);
+  ad_service_ = std::make_unique<HouseAdService>(ad_screen_, ad_cap_, cards, ad_network_->config());
   prefs_ = PrefStore::open(config_.data_folder / kPrefsName);
   analytics_ = std::make_unique<Analytics>(config_.data_folder,
                                            AnalyticsKeys{settings_.analytics_game_key, settings_.analytics_secret_key});
@@ -118,6 +119,7 @@ GameRuntime::GameRuntime(RuntimeConfig config, std::vector<SceneDef> build_order
   engine_->set_service<AdNetwork>(ad_network_.get());
   engine_->set_service<EngineAdService>(ad_service_.get());
   engine_->set_service<AdScreen>(&ad_screen_);
+  engine_->set_service<AdFrequencyCap>(&ad_cap_);
   engine_->random().seed(config_.seed);
   engine_->set_build_order(std::move(build_order));
   physics_ = std::make_unique<PhysicsWorld>(*engine_);
@@ -148,6 +150,7 @@ bool GameRuntime::start() {
 void GameRuntime::poll_outside_services(float real_dt) {
   http_->poll();
   ad_screen_.advance(real_dt);
+  ad_cap_.advance(real_dt);
   ad_network_->poll(real_dt);
   ad_service_->poll(real_dt);
   real_time_ += double(real_dt);

@@ -102,6 +102,7 @@ class GameRuntime {
   AnalyticsDelivery& delivery() { return *delivery_; }
   HttpClient& http() { return *http_; }
   AdScreen& ad_screen() { return ad_screen_; }
+  AdFrequencyCap& ad_cap() { return ad_cap_; }
   HouseAdNetwork& ad_network() { return *ad_network_; }
   HouseAdService& ad_service() { return *ad_service_; }
   const Settings& settings() const { return settings_; }
@@ -126,6 +127,7 @@ class GameRuntime {
   Settings settings_;
   std::unique_ptr<HttpClient> http_;
   AdScreen ad_screen_;
+  AdFrequencyCap ad_cap_{ad_screen_};
   HouseAdsConfig ads_config_;
   std::unique_ptr<HouseAdNetwork> ad_network_;
   std::unique_ptr<HouseAdService> ad_service_;

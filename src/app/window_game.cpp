@@ -3,9 +3,11 @@
 #include "app/window_game.h"
 
 #include "flow/canvas_manager.h"
+#include "flow/help_card.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/operations.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/button.h"
 
 namespace bl {
@@ -44,11 +46,27 @@ bool call_menu_operation(Engine& engine, std::string_view name) {
 }
 
 bool press_back(Engine& engine) {
-  const CanvasManager* cm = menu(engine);
-  if (!cm || !cm->BackBtn || !cm->BackBtn->active_in_hierarchy()) return false;
-  Button* back = cm->BackBtn->get<Button>();
+  Button* back = BackKey::top(engine);
   return back && back->press();
 }
+
+namespace {
+bool close_help_card(Engine& engine) {
+  HelpCard* card = engine.find_component<HelpCard>();
+  if (!card || !card->showing()) return false;
+  card->Close();
+  return true;
+}
+}  // namespace
+
+bool escape_pressed(Engine& engine) {
+  if (close_help_card(engine)) return true;
+  if (level_paused(engine)) return call_menu_operation(engine, "Resume");
+  if (level_running(engine)) return call_menu_operation(engine, "Pause");
+  return press_back(engine);
+}
+
+bool back_pressed(Engine& engine) { return escape_pressed(engine); }
 
 bool toggle_mute(Engine& engine) {
   SoundSettings* sound = engine.find_component<SoundSettings>();

@@ -34,6 +34,7 @@ WindowOptions options_from(const CommandLine& line, const PrefStore& prefs) {
   o.width = std::clamp(prefs.get_int("WindowWidth", 1280), 320, 16384);
   o.height = std::clamp(prefs.get_int("WindowHeight", 720), 240, 16384);
   o.fullscreen = prefs.get_int("WindowFullscreen", 0) != 0;
+  o.gles = line.gles;
   if (line.window_width) {
     o.width = *line.window_width;
     o.height = *line.window_height;

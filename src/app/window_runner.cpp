@@ -9,12 +9,14 @@
 #include <malloc.h>
 #endif
 
+#include "app/game_keys.h"
 #include "app/runtime.h"
 #include "app/window_game.h"
 #include "garage/picture_import.h"
 #include "platform/core/browser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/dashboard_hold.h"
@@ -28,11 +30,17 @@ constexpr const char* kPrefWidth = "WindowWidth";
 constexpr const char* kPrefHeight = "WindowHeight";
 constexpr const char* kPrefFullscreen = "WindowFullscreen";
 
+// An environment switch: set, and neither empty nor "0".
+bool env_flag(const char* name) {
+  const char* v = SDL_getenv(name);
+  return v && *v && SDL_strcmp(v, "0") != 0;
+}
+
 double seconds_between(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
   return std::chrono::duration<double>(b - a).count();
 }
 
-// Asks for a context of one kind; true when the window got one.
+// Asks for a context of one kind; null when the window cannot have one.
 SDL_GLContext make_context(SDL_Window* window, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -47,6 +55,9 @@ SDL_GLContext make_context(SDL_Window* window, bool gles) {
 bool GameWindow::display_available(std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A phone's back button comes to the game as AC_Back (the way back: a panel, a pause, "Quit?"),
+  // instead of the system closing the game at the first press.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
     return false;
@@ -90,16 +101,20 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
-  w->context_ = make_context(w->window_, false);
-  if (!w->context_) w->context_ = make_context(w->window_, true);
+  const bool gles_first = options.gles || env_flag("BAYLINE_GLES");
+  for (const bool gles : {gles_first, !gles_first}) {
+    w->context_ = make_context(w->window_, gles);
+    if (w->context_) break;
+  }
   if (!w->context_) {
-    error = std::string("no OpenGL 3.3 (or GL ES 3.0) context: ") + SDL_GetError();
+    error = std::string("neither an OpenGL 3.3 core nor a GL ES 3.0 context: ") + SDL_GetError();
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
   SDL_GL_SetSwapInterval(1);
-  log_info("window: %s, %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-           reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  w->gles_ = gl::is_gles();
+  log_info("window: asked for %s first, got a %s context", gles_first ? "GL ES 3.0" : "OpenGL 3.3 core",
+           w->gles_ ? "GL ES" : "desktop OpenGL");
   w->scene_ = std::make_unique<SceneRenderer>();
   if (!w->scene_->init(error)) {
     error = "the renderer could not start: " + error;
@@ -212,6 +227,12 @@ void GameWindow::poll_events() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: handle_finger(e.tfinger); break;
       case SDL_DROPFILE: handle_drop(e.drop); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_LOWMEMORY:
+      case SDL_APP_TERMINATING: handle_app_event(e.type); break;
       default: break;
     }
   }
@@ -228,7 +249,7 @@ void GameWindow::poll_events() {
 // behind another screen; the volume is kept for when it comes back.
 void GameWindow::update_silence() {
   if (!runtime_) return;
-  const bool silent = !focused_ || advert_in_front();
+  const bool silent = !focused_ || in_background_ || advert_in_front();
   if (runtime_->audio().suspended() != silent) runtime_->audio().set_suspended(silent);
 }
 
@@ -237,26 +258,26 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     refresh_size();
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
-    Engine& engine = runtime_->engine();
-    // Behind an advert the game already stands still; pausing would ask for another advert.
-    if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+    // A player coming back is met by the paused game, not by an advert that the pause asked for.
+    runtime_->ad_cap().set_window_away(true);
+    pause_running_level();
     focused_ = false;  // silent behind another window, volume kept
     update_silence();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
+    runtime_->ad_cap().set_window_away(false);
     focused_ = true;
     update_silence();
   }
 }
 
-bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
-
-void GameWindow::escape() {
+void GameWindow::pause_running_level() {
   if (!runtime_) return;
   Engine& engine = runtime_->engine();
-  if (level_paused(engine)) call_menu_operation(engine, "Resume");
-  else if (level_running(engine)) call_menu_operation(engine, "Pause");
-  else press_back(engine);
+  // Behind an advert the game already stands still; pausing would ask for another advert.
+  if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
 }
+
+bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
 
 void GameWindow::move_gear_lever(float value, bool relative) {
   if (!runtime_) return;
@@ -265,18 +286,6 @@ void GameWindow::move_gear_lever(float value, bool relative) {
     ScrollBar* bar = c->gear_slider();
     if (!bar || !bar->active_and_enabled()) continue;
     bar->set_value(relative ? bar->value() + value : value);
-    return;
-  }
-}
-
-// D also steers right, so on its own it only takes the lever out of park into drive; G or
-// Shift+D moves it to drive from anywhere.
-void GameWindow::shift_out_of_park() {
-  if (!runtime_) return;
-  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
-    if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
-    ScrollBar* bar = c->gear_slider();
-    if (bar && bar->active_and_enabled() && bar->value() == 0.f) bar->set_value(0.5f);
     return;
   }
 }
@@ -293,22 +302,20 @@ void GameWindow::handle_nav_key(const SDL_KeyboardEvent& e) {
   else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !(e.keysym.mod & KMOD_ALT) && !e.repeat) focus_.key_activate();
 }
 
+// The window's own keys first; the game's keys (game_keys.h) are the same for a script.
 void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
   if (!advert_in_front()) handle_nav_key(e);
   if (e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
   else if (k == SDLK_F12) screenshot_requested_ = true;
-  else if (advert_in_front()) {
-    // The advert in front takes the keys: Esc closes it, the game's keys wait for it.
-    if (k == SDLK_ESCAPE) runtime_->ad_screen().close_top();
-  } else if (k == SDLK_ESCAPE) escape();
-  else if (k == SDLK_p) move_gear_lever(0.f, false);
-  else if (k == SDLK_r) move_gear_lever(1.f, false);
-  else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
-  else if (k == SDLK_d) shift_out_of_park();
-  else if (k == SDLK_m && runtime_) toggle_mute(runtime_->engine());
-  else if (k == SDLK_c && runtime_) next_view(runtime_->engine());
+  else if (runtime_) game_key(*runtime_, e);
+}
+
+void GameWindow::key_event(const SDL_KeyboardEvent& e) {
+  if (!runtime_) return;
+  sdl_key_to_input(e, runtime_->input());
+  if (e.type == SDL_KEYDOWN) handle_key(e);
 }
 
 void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
@@ -321,11 +328,9 @@ void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
     return;
   }
   switch (e.button) {
-    case SDL_CONTROLLER_BUTTON_START: escape(); break;
+    case SDL_CONTROLLER_BUTTON_START: escape_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_B:
-    case SDL_CONTROLLER_BUTTON_BACK:
-      if (!level_running(engine)) press_back(engine);
-      break;
+    case SDL_CONTROLLER_BUTTON_BACK: back_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: move_gear_lever(0.5f, true); break;
     case SDL_CONTROLLER_BUTTON_X: next_view(engine); break;
@@ -362,6 +367,8 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 // Frames and drawing.
 void GameWindow::real_time_frame() {
   if (!runtime_) return;
+  // Nothing is drawn, so no swap waits for the display: wait for an event instead of spinning.
+  if (in_background_) SDL_WaitEventTimeout(nullptr, 100);
   const auto now = std::chrono::steady_clock::now();
   const double interval = seconds_between(last_frame_, now);
   const float dt = float(std::clamp(interval, 0.0, 0.1));
@@ -419,6 +426,8 @@ void GameWindow::render(Engine& engine, float dt) {
 }
 
 void GameWindow::draw(Engine& engine) {
+  // In the background the surface may be gone (a phone takes it away), and no one looks.
+  if (in_background_) return;
   render(engine, engine.time().unscaled_delta_time);
   if (screenshot_requested_ && runtime_) {
     screenshot_requested_ = false;
@@ -437,6 +446,7 @@ void GameWindow::draw(Engine& engine) {
     notice_until_ = engine.time().unscaled_time + 2.5;
   }
   SDL_GL_SwapWindow(window_);
+  ++frames_drawn_;
 }
 
 bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -1,5 +1,5 @@
-// The window runner: the game in a resizable SDL2 window with an OpenGL 3.3 core context, in
-// real time. Each frame: the window's events become input (keyboard, mouse, touch, gamepad),
+// The window runner: the game in a resizable SDL2 window with an OpenGL 3.3 core context (or a
+// GL ES 3.0 one, asked for first with --gles), in real time. Each frame: the window's events become input (keyboard, mouse, touch, gamepad),
 // taps and drags go to the UI, the engine runs its frame (physics at its fixed step, then the
 // per-frame steps) and draws: the 3D scene from the main camera, then every active canvas.
 //
@@ -12,7 +12,8 @@
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
 // "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns, and
-// an advert in front silences it until it closes. With no display the run says so
+// an advert in front silences it until it closes. A phone's app events (to the background and
+// back, low memory, terminating) are window_lifecycle.cpp's. With no display the run says so
 // in one line, naming --headless, and exits 2.
 #pragma once
 #include <chrono>
@@ -42,6 +43,9 @@ struct WindowOptions {
   int height = 720;
   bool fullscreen = false;
   bool hidden = false;  // tests and benchmarks: no window shown on a desktop
+  // GL ES 3.0 first, desktop GL 3.3 core as the fallback (--gles, or BAYLINE_GLES=1 in the
+  // environment); otherwise the other way round. A phone has only the first.
+  bool gles = false;
 };
 
 // Seconds spent in the parts of the last frame.
@@ -54,8 +58,8 @@ struct FrameTimes {
 
 class GameWindow final : public FrameDrawer {
  public:
-  // Null, with `error` set, when there is no display or no GL 3.3 context; `no_display` tells
-  // the first from the second.
+  // Null, with `error` set, when there is no display or neither a GL 3.3 core nor a GL ES 3.0
+  // context; `no_display` tells the first from the second.
   static std::unique_ptr<GameWindow> open(const WindowOptions& options, std::string& error, bool& no_display);
   // Starts SDL's video; false, with `error` set, when there is no display to show a window on.
   // Every successful call is matched by the window's own shutdown or by SDL_QuitSubSystem.
@@ -88,6 +92,8 @@ class GameWindow final : public FrameDrawer {
   int width() const { return drawable_w_; }
   int height() const { return drawable_h_; }
   SDL_Window* sdl_window() const { return window_; }
+  // The window's context is GL ES (asked for with WindowOptions::gles, or the only one there was).
+  bool gles() const { return gles_; }
   PointerRouter& pointer() { return pointer_; }
   // glFinish after each part of the drawing, so that FrameTimes say where the time goes.
   void set_measure(bool on);
@@ -96,6 +102,17 @@ class GameWindow final : public FrameDrawer {
   SceneRenderer& scene_renderer() { return *scene_; }
 
   void draw(Engine& engine) override;
+  // A key going down or up, as if it came from SDL: into the input, then the window's and the
+  // game's keys. Scripts' `key` lands here while a window draws their run.
+  void key_event(const SDL_KeyboardEvent& e);
+
+  // A phone's app events (SDL_APP_*; window_lifecycle.cpp): to the background, back, low memory,
+  // terminating. poll_events() hands them over; tests push them into the queue.
+  void handle_app_event(Uint32 type);
+  // Sent to the background and not back yet: nothing is drawn and the game is silent.
+  bool in_background() const { return in_background_; }
+  // Frames drawn and shown so far.
+  long long frames_drawn() const { return frames_drawn_; }
 
  private:
   GameWindow() = default;
@@ -110,13 +127,14 @@ class GameWindow final : public FrameDrawer {
   void render(Engine& engine, float dt);
   bool advert_in_front() const;
   void update_silence();
-  void escape();
+  void pause_running_level();
+  void enter_background();
   void move_gear_lever(float value, bool relative);
-  void shift_out_of_park();
   void save_window_prefs();
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
+  bool gles_ = false;
   std::unique_ptr<SceneRenderer> scene_;
   std::unique_ptr<UiRenderer> ui_;
   std::optional<QualityGovernor> governor_;
@@ -131,6 +149,8 @@ class GameWindow final : public FrameDrawer {
   bool screenshot_requested_ = false;
   bool measure_ = false;
   bool focused_ = true;  // the window has the keyboard focus
+  bool in_background_ = false;
+  long long frames_drawn_ = 0;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};

@@ -41,6 +41,18 @@ void HelpCard::Open() {
   if (!Card) return;
   if (ControlsText) ControlsText->set_text(controls_for(input_of(engine()).last_device()));
   Card->set_active(true);
+  hold_level();
+}
+
+// A level under the card stands still while it is read, however the clock was started again
+// (a Resume from a key, a script or a lost focus): the card lets it go only on closing.
+void HelpCard::hold_level() {
+  const CameraController* level = CameraController::instance;
+  if (!showing() || !level || !level->active_and_enabled()) return;
+  if (engine().time().time_scale > 0.f) {
+    engine().set_time_scale(0.f);
+    paused_it_ = true;
+  }
 }
 
 void HelpCard::Close() {
@@ -56,16 +68,16 @@ void HelpCard::Close() {
 
 // The first level's start: the card opens over the level and holds the game until it closes.
 void HelpCard::update() {
-  if (showing() && ControlsText) ControlsText->set_text(controls_for(input_of(engine()).last_device()));
-  if (!open_before_first_level || showing() || paused_it_) return;
+  if (showing()) {
+    if (ControlsText) ControlsText->set_text(controls_for(input_of(engine()).last_device()));
+    hold_level();
+    return;
+  }
+  if (!open_before_first_level || paused_it_) return;
   const CameraController* level = CameraController::instance;
   if (!level || !level->active_and_enabled()) return;
   if (prefs_of(engine()).get_int(kSeenKey, 0) == 1) return;
   Open();
-  if (engine().time().time_scale > 0.f) {
-    engine().set_time_scale(0.f);
-    paused_it_ = true;
-  }
 }
 
 void register_help_operations() {

@@ -2,8 +2,8 @@
 // the player is playing (keys and mouse, touch, or a gamepad), the stars and the clock. The main
 // menu and the pause panel open it. Where `open_before_first_level` is set (the window runner sets
 // it; headless runs and their scripts play on undisturbed) it also opens by itself at the start
-// of the player's first level, holding the game still (time scale 0) until it is closed, so
-// neither clock runs while it is read. Closing it leaves the screen as it was, so the player is
+// of the player's first level. Over a level it holds the game still (time scale 0) until it is
+// closed, so neither clock runs while it is read, even when something resumes the level meanwhile. Closing it leaves the screen as it was, so the player is
 // back where they were. "HelpSeen" = 1 in saved progress once it has been closed.
 #pragma once
 #include "platform/core/component.h"
@@ -32,6 +32,8 @@ class HelpCard final : public Component {
   void update() override;
 
  private:
+  void hold_level();
+
   bool paused_it_ = false;  // this card stopped the clock and starts it again on closing
 };
 

@@ -20,9 +20,9 @@ namespace bl::test {
 
 class AdsGame {
  public:
-  // `settings` is the data folder's settings.json; by default no ad switch URL (no lookups) and
-  // every advert load fills.
-  explicit AdsGame(const std::string& settings = R"({"ad_switch_url": "", "ads_fill_rate": 1})",
+  // `settings` is the data folder's settings.json; by default no ad switch URL (no lookups),
+  // every advert load fills and no frequency cap, so each request shows what the game asks for.
+  explicit AdsGame(const std::string& settings = R"({"ad_switch_url": "", "ads_fill_rate": 1, "ads_min_interval_s": 0})",
                    bool on_screen = true) {
     log_set_quiet(true);
     write_bytes(folder_ / "settings.json", settings);

@@ -32,6 +32,10 @@ TEST(CommandLine, EveryFlagParses) {
   EXPECT_EQ(line.frames, 0);
   EXPECT_EQ(line.fps, 60) << "the default";
   EXPECT_FALSE(line.seed);
+
+  ASSERT_TRUE(parse({"--window", "2400x1080", "--gles"}, line, error)) << error;
+  EXPECT_TRUE(line.gles);
+  EXPECT_EQ(line.window_width, 2400);
 }
 
 TEST(CommandLine, BadLinesSayWhatIsWrong) {
@@ -51,6 +55,7 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
       {{"--headless", "--frames", "-5"}, "--frames expects a whole number of 0 or more, got '-5'"},
       {{"--headless", "--data-dir"}, "--data-dir needs a value"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--headless", "--gles"}, "--gles does not go with --headless (a headless run makes no GL context)"},
       {{"--headless", "--list", "--script", "a.txt"}, "--list and --script do not go together (a script can say `list`)"},
       {{"--headless", "--script", "a.txt", "--frames", "3"},
        "--frames does not go with --script (the script says how many frames to run)"},

@@ -1,6 +1,7 @@
 // "How to play" on the real main scene: opened from the main menu and the pause panel it takes
 // every tap and closing it returns to the same screen; before the first level (where the window
 // asks for it) it holds both clocks until it is closed, once; its controls follow the input in use.
+#include "app/window_game.h"
 #include "flow/help_card.h"
 #include "level/time_manager.h"
 #include "level_fixture.h"
@@ -58,6 +59,63 @@ TEST(HelpCard, BeforeTheFirstLevelItHoldsTheCountdownUntilClosedAndOnlyOnce) {
   ASSERT_EQ(launch_level(game, 0), "");
   game.frames(2);
   EXPECT_FALSE(game.active(kCard)) << "seen once is enough";
+}
+
+// Esc (and the gamepad's B / a phone's Back) closes the card before anything else, and whatever
+// resumes the level under the card, the countdown waits for the card to close.
+TEST(HelpCard, OverAPausedLevelEscClosesTheCardFirstAndTheCountdownWaits) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0, true), "");
+  ASSERT_NE(TimeManager::Instance, nullptr);
+  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/PauseBtn\nframes 1\npress " + kPausePanel +
+                        "/HelpBtn\nframes 1\n"),
+            "");
+  const float left = TimeManager::Instance->CurrentTime;
+
+  EXPECT_TRUE(escape_pressed(game.engine()));
+  game.frames(1);
+  EXPECT_FALSE(game.active(kCard)) << "the first Esc closes the card";
+  EXPECT_TRUE(game.active(kPausePanel)) << "and leaves the level paused";
+  game.seconds(2.f);
+  EXPECT_EQ(TimeManager::Instance->CurrentTime, left);
+
+  ASSERT_EQ(game.script("press " + kPausePanel + "/HelpBtn\nframes 1\ncall CanvasManager.Resume\n"), "");
+  game.seconds(2.f);
+  EXPECT_TRUE(game.active(kCard));
+  EXPECT_FALSE(game.active(kPausePanel));
+  EXPECT_NEAR(TimeManager::Instance->CurrentTime, left, 0.05f) << "a resume under the card does not start the clock";
+  EXPECT_TRUE(back_pressed(game.engine()));
+  game.seconds(1.f);
+  EXPECT_FALSE(game.active(kCard));
+  EXPECT_LT(TimeManager::Instance->CurrentTime, left - 0.5f) << "closing the card lets the level go on";
+}
+
+TEST(HelpCard, BeforeTheFirstLevelEscClosesTheCardRatherThanPausingUnderIt) {
+  OpenBeforeFirstLevel window_run;
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 0, true), "");
+  game.frames(2);
+  ASSERT_TRUE(game.active(kCard));
+  EXPECT_TRUE(escape_pressed(game.engine()));
+  game.frames(1);
+  EXPECT_FALSE(game.active(kCard));
+  EXPECT_FALSE(game.active(kPausePanel)) << "Esc on the card is the card's Got it, not a pause";
+  EXPECT_EQ(game.engine().time().time_scale, 1.f);
+}
+
+TEST(HelpCard, OnTheMainMenuEscAndBackCloseTheCard) {
+  Game game;
+  game.boot();
+  for (bool (*way_out)(Engine&) : {&escape_pressed, &back_pressed}) {
+    ASSERT_EQ(game.script("press Canvas/MainPanel/HowToPlayBtn\nframes 1\n"), "");
+    ASSERT_TRUE(game.active(kCard));
+    EXPECT_TRUE(way_out(game.engine()));
+    game.frames(1);
+    EXPECT_FALSE(game.active(kCard));
+    EXPECT_TRUE(game.active("Canvas/MainPanel"));
+  }
 }
 
 TEST(HelpCard, TheControlsFollowTheInputInUse) {

@@ -30,12 +30,12 @@ struct Pixel {
 
 class WindowGame {
  public:
-  // `adverts`: the house adverts on screen, as a player's window run has them, every load filling
-  // and no ad switch to look up.
-  explicit WindowGame(int width = 1280, int height = 720, bool adverts = false) {
+  // `adverts`: the house adverts on screen, as a player's window run has them, every load filling,
+  // no frequency cap and no ad switch to look up. `gles`: the window asks for a GL ES 3.0 context first.
+  explicit WindowGame(int width = 1280, int height = 720, bool adverts = false, bool gles = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     log_set_quiet(true);
-    if (adverts) write_bytes(folder_ / "settings.json", R"({"ad_switch_url": "", "ads_fill_rate": 1})");
+    if (adverts) write_bytes(folder_ / "settings.json", R"({"ad_switch_url": "", "ads_fill_rate": 1, "ads_min_interval_s": 0})");
     runtime_ = std::make_unique<GameRuntime>(RuntimeConfig{folder_.path(), 60, 7, adverts});
     runtime_->services().set_screen_size(width, height);
     runtime_->start();
@@ -43,6 +43,7 @@ class WindowGame {
     options.width = width;
     options.height = height;
     options.hidden = true;
+    options.gles = gles;
     bool no_display = false;
     window_ = GameWindow::open(options, error_, no_display);
   }

@@ -53,6 +53,7 @@ class HouseAdNetwork::Ad final : public NetworkAd {
     if (state_ != AdObjectState::Loading) return;
     seconds_left_ -= real_dt;
     if (seconds_left_ > 0.f) return;
+    if (format_ == AdFormat::Interstitial && net_->cap_.holds_interstitials()) return;  // fills once the cap lets it
     if (net_->config_.offline) {
       state_ = AdObjectState::Failed;
       net_->queue(id_, EventKind::Failed, "Network is offline");
@@ -72,6 +73,12 @@ class HouseAdNetwork::Ad final : public NetworkAd {
     if (!net_) return;
     if (state_ != AdObjectState::Loaded) {
       log_warn("ads: a %s that is %s cannot be shown", format_name(format_), state_name(state_));
+      return;
+    }
+    if (format_ == AdFormat::Interstitial && net_->cap_.holds_interstitials()) {
+      // Loaded before the cap began (ahead of a rewarded video, say); it waits for a later show.
+      log_info("ads: the house network holds an interstitial back for %.0f s more (frequency cap)",
+               double(net_->cap_.seconds_left()));
       return;
     }
     state_ = AdObjectState::Showing;
@@ -152,8 +159,8 @@ class HouseAdNetwork::Ad final : public NetworkAd {
 // HouseAdNetwork
 // ------------------------------------------------------------------------------------------------
 
-HouseAdNetwork::HouseAdNetwork(AdScreen& screen, HouseAdCards cards, HouseAdsConfig config)
-    : screen_(screen), cards_(std::move(cards)), config_(config), dice_(config.seed) {}
+HouseAdNetwork::HouseAdNetwork(AdScreen& screen, const AdFrequencyCap& cap, HouseAdCards cards, HouseAdsConfig config)
+    : screen_(screen), cap_(cap), cards_(std::move(cards)), config_(config), dice_(config.seed) {}
 
 // Ad objects normally go first (their components are destroyed with the engine); any left over
 // only lose their link to this network.

@@ -6,13 +6,16 @@
 // videos to its full-screen stack (ad_screen.h).
 //
 // poll() runs once a frame before the game's frame: loads that are due end, and the queued
-// callbacks run, each only while its ad object still lives.
+// callbacks run, each only while its ad object still lives. Interstitials keep to the frequency
+// cap (ad_frequency_cap.h): a load that ends while the cap holds waits for it, unfilled, and a
+// loaded one asked to show meanwhile stays off the screen.
 #pragma once
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_frequency_cap.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_screen.h"
 #include "platform/ads/house_ad_cards.h"
@@ -22,7 +25,7 @@ namespace bl {
 
 class HouseAdNetwork final : public AdNetwork {
  public:
-  HouseAdNetwork(AdScreen& screen, HouseAdCards cards, HouseAdsConfig config);
+  HouseAdNetwork(AdScreen& screen, const AdFrequencyCap& cap, HouseAdCards cards, HouseAdsConfig config);
   ~HouseAdNetwork() override;
   HouseAdNetwork(const HouseAdNetwork&) = delete;
   HouseAdNetwork& operator=(const HouseAdNetwork&) = delete;
@@ -55,6 +58,7 @@ class HouseAdNetwork final : public AdNetwork {
   const HouseAdCard& next_card(AdFormat format);
 
   AdScreen& screen_;
+  const AdFrequencyCap& cap_;
   HouseAdCards cards_;
   HouseAdsConfig config_;
   std::mt19937_64 dice_;

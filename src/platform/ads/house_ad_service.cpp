@@ -5,8 +5,9 @@
 
 namespace bl {
 
-HouseAdService::HouseAdService(AdScreen& screen, HouseAdCards cards, const HouseAdsConfig& config)
-    : screen_(screen), cards_(std::move(cards)), config_(config), dice_(config.seed ^ 0x9e3779b97f4a7c15ull) {}
+HouseAdService::HouseAdService(AdScreen& screen, const AdFrequencyCap& cap, HouseAdCards cards,
+                               const HouseAdsConfig& config)
+    : screen_(screen), cap_(cap), cards_(std::move(cards)), config_(config), dice_(config.seed ^ 0x9e3779b97f4a7c15ull) {}
 
 void HouseAdService::initialize(const std::string& game_id) {
   if (initialized_) return;
@@ -33,12 +34,13 @@ const HouseAdService::Placement* HouseAdService::find(const std::string& name) c
 
 bool HouseAdService::is_ready(const std::string& placement) const {
   const Placement* p = find(placement);
+  if (p && p->format == AdFormat::Interstitial && cap_.holds_interstitials()) return false;
   return p && p->state == AdObjectState::Loaded;
 }
 
 void HouseAdService::show(const std::string& placement) {
+  if (!is_ready(placement)) return;
   Placement* p = find(placement);
-  if (!p || p->state != AdObjectState::Loaded) return;
   p->state = AdObjectState::Showing;
   ++p->shows;
   const auto& list = cards_.of(p->format);

@@ -3,11 +3,14 @@
 // "rewardedVideo" (a video with a countdown). A placement loads for a moment and can fail as the
 // house network's loads fail (offline, fill rate); it then tries again after a short delay that
 // grows while the failures come (ad_retry.h). After a show it loads again once the advert closes.
+// The default placement keeps to the frequency cap it shares with the house network
+// (ad_frequency_cap.h): it is not ready while the cap holds.
 #pragma once
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/ads/ad_frequency_cap.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/ad_screen.h"
 #include "platform/ads/house_ad_cards.h"
@@ -17,7 +20,7 @@ namespace bl {
 
 class HouseAdService final : public EngineAdService {
  public:
-  HouseAdService(AdScreen& screen, HouseAdCards cards, const HouseAdsConfig& config);
+  HouseAdService(AdScreen& screen, const AdFrequencyCap& cap, HouseAdCards cards, const HouseAdsConfig& config);
 
   void initialize(const std::string& game_id) override;
   bool initialized() const override { return initialized_; }
@@ -43,6 +46,7 @@ class HouseAdService final : public EngineAdService {
   const Placement* find(const std::string& name) const;
 
   AdScreen& screen_;
+  const AdFrequencyCap& cap_;
   HouseAdCards cards_;
   const HouseAdsConfig& config_;
   std::mt19937_64 dice_;

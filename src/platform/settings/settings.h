@@ -19,6 +19,8 @@
 //   collector_url           string          where analytics batches go (POST); empty: nothing sent
 //   ads_fill_rate           number 0..1     the house ad network: share of loads that fill
 //   ads_offline             boolean         the house ad network: every load fails as offline
+//   ads_min_interval_s      number >= 0     the house adverts: no interstitial within this many seconds
+//                                           of the last full-screen advert closing; 0: no cap
 //
 // The secret key is held in memory only: it is never logged, and nothing here writes a file.
 // An "analytics-settings.json" of an older version ({"game_key", "secret_key"}) in the data folder
@@ -47,6 +49,7 @@ struct Settings {
   std::string collector_url;
   double ads_fill_rate = 1.0;
   bool ads_offline = false;
+  double ads_min_interval_s = 60.0;
 };
 
 // The settings of this run: `defaults_file` (content/settings.json), then settings.json in

@@ -100,7 +100,12 @@ bool SceneRenderer::init(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   quality_ = RenderQuality::choose(renderer ? renderer : "", int(max_samples));
-  log_info("renderer: %s GL, %s, scene at %.0f%% of the window, %d shadow tap%s", quality_.software ? "software" : "hardware",
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  // Which context this is comes first: a phone has GL ES only, and a desktop run may be asked to
+  // draw through it (--gles) to show that nothing here needs more.
+  log_info("renderer: %s context (%s) on %s; %s GL, %s, scene at %.0f%% of the window, %d shadow tap%s",
+           gl::is_gles() ? "GL ES" : "desktop OpenGL", version ? version : "?", renderer ? renderer : "?",
+           quality_.software ? "software" : "hardware",
            quality_.samples ? (std::to_string(quality_.samples) + "x MSAA").c_str() : "edge filter",
            double(quality_.scale) * 100.0, quality_.shadow_taps, quality_.shadow_taps == 1 ? "" : "s");
 
@@ -128,19 +133,8 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [name, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  release_rebuildable();
   glDeleteTextures(1, &white_tex_);
-  glDeleteFramebuffers(1, &msaa_fbo_);
-  glDeleteRenderbuffers(1, &msaa_color_);
-  glDeleteRenderbuffers(1, &msaa_depth_);
-  glDeleteFramebuffers(2, frame_fbo_);
-  glDeleteTextures(2, frame_color_);
-  glDeleteRenderbuffers(1, &frame_depth_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteFramebuffers(1, &kept_fbo_);
@@ -151,6 +145,30 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(sky_);
   glDeleteProgram(fxaa_);
   glDeleteProgram(copy_);
+}
+
+void SceneRenderer::release_rebuildable() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes_.clear();
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  textures_.clear();
+  glDeleteFramebuffers(1, &msaa_fbo_);
+  glDeleteRenderbuffers(1, &msaa_color_);
+  glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(2, frame_fbo_);
+  glDeleteTextures(2, frame_color_);
+  glDeleteRenderbuffers(1, &frame_depth_);
+  msaa_fbo_ = msaa_color_ = msaa_depth_ = frame_depth_ = 0;
+  frame_fbo_[0] = frame_fbo_[1] = frame_color_[0] = frame_color_[1] = 0;
+  target_w_ = target_h_ = 0;  // ensure_targets makes them again
+  // The kept map is drawn anew; it also named its casters by their meshes, which are gone.
+  shadow_cache_.forget();
+  items_.clear();
+  casters_.clear();
 }
 
 namespace {
