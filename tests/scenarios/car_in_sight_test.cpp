@@ -149,5 +149,25 @@ TEST(CarInSight, AWallBetweenCameraAndCarBringsTheViewInAndItGoesBackOut) {
   EXPECT_FALSE(car_as_seen(game).occluded);
 }
 
+// The bumper view with the car's nose a hand's width from the first level's far wall: its eye,
+// which stands just ahead of the bumper, stays on the car's side of the wall's face instead of
+// looking out through it.
+TEST(CarInSight, TheBumperViewDrawsBackFromAWallJustAhead) {
+  Game game;
+  game.boot();
+  game.prefs().set_int("CameraView", 2);  // the bumper view
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  const Object& car = *game.engine().find_with_tag("Player");
+  const BoxCollider& body = *car.get_in_children<BoxCollider>();
+  const float nose = body.center.z + body.size.z * 0.5f;
+  constexpr float kFace = 32.f;  // the far wall's face
+  ASSERT_EQ(game.script("place " + car_path(game) + " 0 0 " + std::to_string(kFace - 0.1f - nose) + " 0\nseconds 1\n"),
+            "");
+  ASSERT_FALSE(game.active(kCrashPanel));
+  const Object& camera = *game.engine().find_with_tag("Cam");
+  EXPECT_LT(camera.position().z, kFace);
+  EXPECT_FALSE(car_as_seen(game).occluded);
+}
+
 }  // namespace
 }  // namespace bl::test
