@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libbullet-dev libsqlite3-dev libcurl4-openssl-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  libssl-dev libcpp-httplib-dev
+  libssl-dev libcpp-httplib-dev libpng-dev libjpeg62-turbo-dev
   libompl-dev libboost-serialization-dev libboost-filesystem-dev libboost-system-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then

@@ -1,3 +1,4 @@
+#include "app/game_keys.h"
 #include "app/game_setup.h"
 
 #include "app/autopark.h"
@@ -50,6 +51,7 @@ void register_game() {
   register_level_dump();
   register_garage_dump();
   register_window_script();
+  register_key_script();
 }
 
 // Every runtime: a fixture of the bare vehicle package clears these hooks when it ends, and a

@@ -1,5 +1,8 @@
 #include "app/headless_runner.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "app/runtime.h"
 #include "app/scene_tree.h"
 #include "app/script_runner.h"
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace bl {
@@ -36,6 +40,15 @@ bool open_script_file(const CommandLine& line, std::ifstream& file) {
     std::cerr << "bayline: cannot open script '" << *line.script << "': it is a folder, not a script file\n";
     return false;
   }
+  // A device (/dev/zero) or a FIFO would be read for ever; standard input ('-') is the way to
+  // pipe a script in.
+  std::string why;
+  const int fd = open_regular_file(*line.script, O_RDONLY, why);
+  if (fd < 0) {
+    std::cerr << "bayline: cannot open script '" << *line.script << "': " << why << '\n';
+    return false;
+  }
+  ::close(fd);
   file.open(*line.script);
   if (!file) {
     std::cerr << "bayline: cannot open script '" << *line.script << "': " << std::strerror(errno) << '\n';

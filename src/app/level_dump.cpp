@@ -7,6 +7,7 @@
 #include "flow/canvas_manager.h"
 #include "level/get_trigger.h"
 #include "level/level_complete.h"
+#include "level/parking_sensors.h"
 #include "level/shift_hint.h"
 #include "level/star_calculator.h"
 #include "level/time_manager.h"
@@ -85,6 +86,12 @@ void fill_level(Engine& engine, nlohmann::json& section) {
       section["shift_hint"] = showing(hint->Hint);
   }
   section["clock"] = clock_of(*menu);
+  // What the sensor bars show: metres from each bumper, null with nothing in range.
+  const ParkingSensors* sensors = engine.find_component<ParkingSensors>();
+  if (sensors && !sensors->active_and_enabled()) sensors = nullptr;
+  const auto metres = [](std::optional<float> gap) { return gap ? nlohmann::json(thousandths(*gap)) : nlohmann::json(nullptr); };
+  section["sensors"] = {{"front", metres(sensors ? sensors->front() : std::nullopt)},
+                        {"rear", metres(sensors ? sensors->rear() : std::nullopt)}};
 
   const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
   const Object* time_out = nullptr;

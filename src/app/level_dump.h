@@ -8,11 +8,13 @@
 //      "lever": 0 | 1 | 2, "shift_hint": bool,                      the gear lever's position
 //      "clock": {"kind": "stars", "seconds": Timing, "text": ..., "fill": gauge}
 //             | {"kind": "countdown", "seconds": CurrentTime, "text": ..., "fill": gauge},
+//      "sensors": {"front": m | null, "rear": m | null},           the parking sensors' gaps, null
+//                                                                   beyond their range
 //      "panels": {"complete": bool, "crash": bool, "time_out": bool, "pause": bool},
 //      "stars": 0..3 (0 until completed), "reward": coins of this completion,
 //      "stars_shown": how many star pictures the reveal has shown, "coin_text": ...,
 //      "time_scale": the engine's}
-//   (times and fills rounded to thousandths)
+//   (times, fills and gaps rounded to thousandths)
 #pragma once
 
 namespace bl {

@@ -1,6 +1,7 @@
 #include "app/script_runner.h"
 
 #include <istream>
+#include <string>
 #include <ostream>
 #include <vector>
 
@@ -9,14 +10,52 @@
 
 namespace bl {
 
+namespace {
+
+// A script line is a command and a few words; a line this long is not a script (a device or a
+// binary file read by mistake) and is refused before it can take the memory.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+// How much of a line, or of a word in a message, an error quotes back.
+constexpr std::size_t kQuoteBytes = 120;
+
+// Reads one line into `line` without its newline, up to kMaxLineBytes. False at the end of the
+// stream with nothing read; `too_long` when the line went past the limit (the rest of it is not read).
+bool read_line(std::istream& in, std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  std::streambuf* buf = in.rdbuf();
+  for (;;) {
+    const int c = buf->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    if (line.size() == kMaxLineBytes) {
+      too_long = true;
+      return true;
+    }
+    line.push_back(char(c));
+  }
+}
+
+std::string quote_short(std::string_view text) {
+  if (text.size() <= kQuoteBytes) return std::string(text);
+  return std::string(text.substr(0, kQuoteBytes)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
 ScriptRunner::ScriptRunner(GameRuntime& runtime, std::ostream& out, std::ostream& err)
     : runtime_(&runtime), out_(&out), err_(&err) {}
 
 bool ScriptRunner::run(std::istream& script) {
   std::string line;
   std::uint64_t number = 0;  // a generated script may run past 2^31 lines
-  while (std::getline(script, line)) {
+  bool too_long = false;
+  while (read_line(script, line, too_long)) {
     ++number;
+    if (too_long) return fail(line, number, "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes");
     if (!run_line(line, number)) return false;
   }
   if (script.bad()) return fail("", number + 1, "reading the script failed");
@@ -52,7 +91,7 @@ bool ScriptRunner::run_line(std::string_view line, std::uint64_t line_number) {
 }
 
 bool ScriptRunner::fail(std::string_view line, std::uint64_t line_number, const std::string& what) {
-  error_ = "script:" + std::to_string(line_number) + ": " + std::string(line) + ": " + what;
+  error_ = "script:" + std::to_string(line_number) + ": " + quote_short(line) + ": " + quote_short(what);
   out_->flush();
   *err_ << error_ << '\n';
   err_->flush();

@@ -29,6 +29,8 @@ void fill_car(Engine& engine, nlohmann::json& section) {
   section["position"] = {thousandths(p.x), thousandths(p.y), thousandths(p.z)};
   section["yaw"] = thousandths(euler_from_quat(o.rotation()).y);
   section["speed_kmh"] = thousandths(car->speed_kmh());
+  section["velocity_kmh"] = thousandths(car->forward_speed_kmh());
+  section["steer_deg"] = thousandths(car->steer_angle_deg());
   section["gear"] = car->gear();
   section["gear_letter"] = car->neutral ? "P" : car->gear() < 0 ? "R" : "D";
   section["neutral"] = car->neutral;

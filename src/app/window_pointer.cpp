@@ -195,4 +195,17 @@ void PointerRouter::finger_up(Engine& engine, Input& input, std::int64_t finger,
   }
 }
 
+void PointerRouter::lift_all(Engine& engine, Input& input) {
+  for (const auto& [finger, id] : control_fingers_)
+    if (Object* o = engine.resolve(id))
+      if (auto* c = o->get<Vantor_UIDashboardButton>()) c->release();
+  control_fingers_.clear();
+  bar_fingers_.clear();
+  if (primary_finger_ != -1) input.set_pointer(input.pointer_position(), false);
+  primary_finger_ = -1;
+  pressed_ = 0;
+  dragging_ = 0;
+  press_on_view_ = false;
+}
+
 }  // namespace bl

@@ -32,6 +32,10 @@ class PointerRouter {
   void finger_move(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at);
   void finger_up(Engine& engine, Input& input, std::int64_t finger, glm::vec2 at);
 
+  // Lifts every finger at once (the game went to the background, where no finger-up will come):
+  // no pedal stays held and no press becomes a tap.
+  void lift_all(Engine& engine, Input& input);
+
   // The button the primary pointer went down on, while it is held (drawn pressed), or null.
   const Object* pressed(const Engine& engine) const;
   // The primary pointer's press began on the 3D view (no UI under it): its drag looks around.

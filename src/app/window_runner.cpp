@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 
+#include "app/game_keys.h"
 #include "app/runtime.h"
 #include "app/window_game.h"
 #include "garage/picture_import.h"
@@ -54,6 +55,9 @@ SDL_GLContext make_context(SDL_Window* window, bool gles) {
 bool GameWindow::display_available(std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A phone's back button comes to the game as AC_Back (the way back: a panel, a pause, "Quit?"),
+  // instead of the system closing the game at the first press.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
     return false;
@@ -223,6 +227,12 @@ void GameWindow::poll_events() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: handle_finger(e.tfinger); break;
       case SDL_DROPFILE: handle_drop(e.drop); break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+      case SDL_APP_WILLENTERFOREGROUND:
+      case SDL_APP_DIDENTERFOREGROUND:
+      case SDL_APP_LOWMEMORY:
+      case SDL_APP_TERMINATING: handle_app_event(e.type); break;
       default: break;
     }
   }
@@ -239,7 +249,7 @@ void GameWindow::poll_events() {
 // behind another screen; the volume is kept for when it comes back.
 void GameWindow::update_silence() {
   if (!runtime_) return;
-  const bool silent = !focused_ || advert_in_front();
+  const bool silent = !focused_ || in_background_ || advert_in_front();
   if (runtime_->audio().suspended() != silent) runtime_->audio().set_suspended(silent);
 }
 
@@ -248,11 +258,9 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
     refresh_size();
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_LOST && runtime_) {
-    Engine& engine = runtime_->engine();
     // A player coming back is met by the paused game, not by an advert that the pause asked for.
     runtime_->ad_cap().set_window_away(true);
-    // Behind an advert the game already stands still; pausing would ask for another advert.
-    if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+    pause_running_level();
     focused_ = false;  // silent behind another window, volume kept
     update_silence();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && runtime_) {
@@ -262,12 +270,14 @@ void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
   }
 }
 
-bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
-
-void GameWindow::escape() {
+void GameWindow::pause_running_level() {
   if (!runtime_) return;
-  escape_pressed(runtime_->engine());
+  Engine& engine = runtime_->engine();
+  // Behind an advert the game already stands still; pausing would ask for another advert.
+  if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
 }
+
+bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
 
 void GameWindow::move_gear_lever(float value, bool relative) {
   if (!runtime_) return;
@@ -276,18 +286,6 @@ void GameWindow::move_gear_lever(float value, bool relative) {
     ScrollBar* bar = c->gear_slider();
     if (!bar || !bar->active_and_enabled()) continue;
     bar->set_value(relative ? bar->value() + value : value);
-    return;
-  }
-}
-
-// D also steers right, so on its own it only takes the lever out of park into drive; G or
-// Shift+D moves it to drive from anywhere.
-void GameWindow::shift_out_of_park() {
-  if (!runtime_) return;
-  for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
-    if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
-    ScrollBar* bar = c->gear_slider();
-    if (bar && bar->active_and_enabled() && bar->value() == 0.f) bar->set_value(0.5f);
     return;
   }
 }
@@ -304,22 +302,20 @@ void GameWindow::handle_nav_key(const SDL_KeyboardEvent& e) {
   else if ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && !(e.keysym.mod & KMOD_ALT) && !e.repeat) focus_.key_activate();
 }
 
+// The window's own keys first; the game's keys (game_keys.h) are the same for a script.
 void GameWindow::handle_key(const SDL_KeyboardEvent& e) {
   if (!advert_in_front()) handle_nav_key(e);
   if (e.repeat) return;
   const SDL_Keycode k = e.keysym.sym;
   if (k == SDLK_F11 || (k == SDLK_RETURN && (e.keysym.mod & KMOD_ALT))) toggle_fullscreen();
   else if (k == SDLK_F12) screenshot_requested_ = true;
-  else if (advert_in_front()) {
-    // The advert in front takes the keys: Esc closes it, the game's keys wait for it.
-    if (k == SDLK_ESCAPE) runtime_->ad_screen().close_top();
-  } else if (k == SDLK_ESCAPE) escape();
-  else if (k == SDLK_p) move_gear_lever(0.f, false);
-  else if (k == SDLK_r) move_gear_lever(1.f, false);
-  else if (k == SDLK_g || (k == SDLK_d && (e.keysym.mod & KMOD_SHIFT))) move_gear_lever(0.5f, false);
-  else if (k == SDLK_d) shift_out_of_park();
-  else if (k == SDLK_m && runtime_) toggle_mute(runtime_->engine());
-  else if (k == SDLK_c && runtime_) next_view(runtime_->engine());
+  else if (runtime_) game_key(*runtime_, e);
+}
+
+void GameWindow::key_event(const SDL_KeyboardEvent& e) {
+  if (!runtime_) return;
+  sdl_key_to_input(e, runtime_->input());
+  if (e.type == SDL_KEYDOWN) handle_key(e);
 }
 
 void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
@@ -332,7 +328,7 @@ void GameWindow::handle_pad_button(const SDL_ControllerButtonEvent& e) {
     return;
   }
   switch (e.button) {
-    case SDL_CONTROLLER_BUTTON_START: escape(); break;
+    case SDL_CONTROLLER_BUTTON_START: escape_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK: back_pressed(engine); break;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: move_gear_lever(-0.5f, true); break;
@@ -371,6 +367,8 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 // Frames and drawing.
 void GameWindow::real_time_frame() {
   if (!runtime_) return;
+  // Nothing is drawn, so no swap waits for the display: wait for an event instead of spinning.
+  if (in_background_) SDL_WaitEventTimeout(nullptr, 100);
   const auto now = std::chrono::steady_clock::now();
   const double interval = seconds_between(last_frame_, now);
   const float dt = float(std::clamp(interval, 0.0, 0.1));
@@ -428,6 +426,8 @@ void GameWindow::render(Engine& engine, float dt) {
 }
 
 void GameWindow::draw(Engine& engine) {
+  // In the background the surface may be gone (a phone takes it away), and no one looks.
+  if (in_background_) return;
   render(engine, engine.time().unscaled_delta_time);
   if (screenshot_requested_ && runtime_) {
     screenshot_requested_ = false;
@@ -446,6 +446,7 @@ void GameWindow::draw(Engine& engine) {
     notice_until_ = engine.time().unscaled_time + 2.5;
   }
   SDL_GL_SwapWindow(window_);
+  ++frames_drawn_;
 }
 
 bool GameWindow::screenshot(const std::filesystem::path& file, std::string& error) {

@@ -12,7 +12,8 @@
 // dropped on the window while the garage shows becomes the player's picture. The window's
 // size and fullscreen are kept in saved progress ("WindowWidth", "WindowHeight",
 // "WindowFullscreen"); losing focus pauses a level and silences the game until focus returns, and
-// an advert in front silences it until it closes. With no display the run says so
+// an advert in front silences it until it closes. A phone's app events (to the background and
+// back, low memory, terminating) are window_lifecycle.cpp's. With no display the run says so
 // in one line, naming --headless, and exits 2.
 #pragma once
 #include <chrono>
@@ -101,6 +102,17 @@ class GameWindow final : public FrameDrawer {
   SceneRenderer& scene_renderer() { return *scene_; }
 
   void draw(Engine& engine) override;
+  // A key going down or up, as if it came from SDL: into the input, then the window's and the
+  // game's keys. Scripts' `key` lands here while a window draws their run.
+  void key_event(const SDL_KeyboardEvent& e);
+
+  // A phone's app events (SDL_APP_*; window_lifecycle.cpp): to the background, back, low memory,
+  // terminating. poll_events() hands them over; tests push them into the queue.
+  void handle_app_event(Uint32 type);
+  // Sent to the background and not back yet: nothing is drawn and the game is silent.
+  bool in_background() const { return in_background_; }
+  // Frames drawn and shown so far.
+  long long frames_drawn() const { return frames_drawn_; }
 
  private:
   GameWindow() = default;
@@ -115,9 +127,9 @@ class GameWindow final : public FrameDrawer {
   void render(Engine& engine, float dt);
   bool advert_in_front() const;
   void update_silence();
-  void escape();
+  void pause_running_level();
+  void enter_background();
   void move_gear_lever(float value, bool relative);
-  void shift_out_of_park();
   void save_window_prefs();
 
   SDL_Window* window_ = nullptr;
@@ -137,6 +149,8 @@ class GameWindow final : public FrameDrawer {
   bool screenshot_requested_ = false;
   bool measure_ = false;
   bool focused_ = true;  // the window has the keyboard focus
+  bool in_background_ = false;
+  long long frames_drawn_ = 0;
   FrameTimes times_;
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};

@@ -44,13 +44,16 @@ void CanvasManager::OpenClass(int k) {
 // ---------------------------------------------------------------------------------------------
 // Buy: the coin purchase of the car on show. A refused purchase writes nothing. The coins and the
 // car are saved as one, so a full disk cannot take the coins and keep the car; a purchase the store
-// could not save is refused like one the player cannot afford.
+// could not save is refused like one the player cannot afford. The button shows only for a car not
+// owned, but two presses can come in one frame (two fingers, a finger and a key): a car already
+// owned is never paid for again.
 void CanvasManager::Buy() {
   if (!in_table(CarPrice.size(), i)) {
     log_warn("CanvasManager.Buy: car %d has no price (%zu prices); nothing is bought", i, CarPrice.size());
     return;
   }
   PrefStore& prefs = prefs_of(engine());
+  if (prefs.get_int(car_key_.make("Car", i), 0) == 1) return;
   const int price = CarPrice[std::size_t(i)];
   const int coins = prefs.get_int("Coins", 0);
   if (coins < price) {

@@ -1,6 +1,7 @@
 #include "garage/garage_operations.h"
 
 #include "garage/flow.h"
+#include "garage/saved_notice.h"
 #include "garage/shop_lock_system.h"
 #include "garage/vantor_customizer_example.h"
 #include "platform/core/operations.h"
@@ -38,6 +39,7 @@ void register_garage_operations() {
   ops.add<C>("SelectTexture", &C::SelectTexture);
   ops.add<C>("SelectNeon", &C::SelectNeon);
   ops.add<C>("SelectRim", &C::SelectRim);
+  ops.add<SavedNotice>("Show", &SavedNotice::Show);
   ops.add<C>("SaveStats", &C::SaveStats);
   ops.add<C>("LoadStats", &C::LoadStats);
   ops.add<C>("ResetStats", &C::ResetStats);

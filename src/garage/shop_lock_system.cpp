@@ -99,6 +99,9 @@ void ShopLockSystem::show_price(Text* label, Object* buy, bool owned, int price,
 // =============================================================================================
 bool ShopLockSystem::purchase(int price, std::string_view unlock_key) {
   PrefStore& prefs = prefs_of(engine());
+  // Two presses of Buy can come in one frame, before the button hides: what is owned already
+  // costs nothing the second time.
+  if (prefs.get_int(unlock_key, 0) == 1) return true;
   const int coins = prefs.get_int("Coins", 0);
   if (price > coins) {
     show(CoinsError);  // the player is told why nothing happened

@@ -14,7 +14,8 @@
 //       WheelButtons/RimsBtn, CamberBtn, SuspensionBtn
 //       MainColorPanel            BasicColorPanel/Swatch{k}, SelectBtn, BasicColorText, BasicBuyBtn
 //                                 CandyColorPanel, ArmyColorPanel, SpecialColorPanel/Card{slot}, SelectBtn
-//                                 TextureColorText, TextureBuyBtn (shared by the three)
+//                                 TextureShop/TextureColorText, BuyBtn (shared by the three, shown
+//                                 only while one of them is open: ShownWithPanels)
 //       MainWheelPanel            AlloyRimsPanel/RimSlider; WheelBuyBtn/RimText, RimSelectBtn, RimBuyBtn
 //                                 ChamberPanel, SuspensionPanel/<sliders>, SusChamberText, SaveBtn
 //       NeonColorPanel/Swatch{k}, SelectBtn, NeonColorText, NeonBuyBtn
@@ -23,6 +24,7 @@
 //       Transission               the cover while a decal panel opens
 //       OkPanel/YesBtn, NoBtn     Back over a decal panel asks first
 //       CoinsError/CloseBtn       a refused garage purchase
+//       SavedNotice               "Saved", a moment after any Select (SavedNotice on GarageScreen)
 //
 //   Showroom/PictureBoard         res: the player's picture, shown beside the car
 //
@@ -34,20 +36,26 @@
 #include "garage/flow.h"
 #include "garage/picture_import.h"
 #include "garage/res.h"
+#include "garage/saved_notice.h"
+#include "garage/shop_item_mark.h"
 #include "garage/shop_lock_system.h"
 #include "garage/vantor_customizer_example.h"
+#include "garage/worn_rim_on_open.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
 #include "platform/render/texture_table.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
+#include "platform/ui/back_key.h"
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
 #include "scenes/slider_readout.h"
 #include "scenes/main_scene_parts.h"
+#include "scenes/shown_with_panels.h"
 #include "scenes/ui_build.h"
 
 namespace bl {
@@ -117,6 +125,19 @@ ShopControls shop_controls(Garage& g, Object& parent, std::string_view buy_op, C
   return out;
 }
 
+// The ring around a swatch or card while the car on show wears its item (ShopItemMark).
+ShopItemMark& mark_item(Garage& g, Button& item, ShopItemMark::Kind kind, int index) {
+  const RectLayout* layout = item.object().get<RectLayout>();
+  const glm::vec2 size = layout ? layout->size + glm::vec2(16.f) : glm::vec2(100.f);
+  Image& ring = ui::image(g.s.engine, &item.object(), "Ring", {0.f, 0.f}, size, "ring", ui::kAccentColor);
+  ui::hidden(ring.object());
+  ShopItemMark& mark = item.object().add<ShopItemMark>();
+  mark.kind = kind;
+  mark.index = index;
+  mark.Ring = &ring.object();
+  return mark;
+}
+
 // A row of colour swatches, each previewing one palette colour.
 void swatches(Garage& g, Object& panel, const std::vector<int>& colors, std::string_view op) {
   Engine& e = g.s.engine;
@@ -126,8 +147,9 @@ void swatches(Garage& g, Object& panel, const std::vector<int>& colors, std::str
     const int row = int(n) / per_row, col = int(n) % per_row;
     const float rows = float((colors.size() + per_row - 1) / per_row);
     const glm::vec2 pos{-560.f + 100.f * float(col), 50.f * (rows - 1.f) - 100.f * float(row)};
-    ui::button(e, &panel, "Swatch" + std::to_string(k), "", pos, {88.f, 88.f}, bl::bind(g.customizer, op, OpArg::of(k)),
-               opaque(g.s.content.palette[std::size_t(k)].color));
+    Button& swatch = ui::button(e, &panel, "Swatch" + std::to_string(k), "", pos, {88.f, 88.f},
+                                bl::bind(g.customizer, op, OpArg::of(k)), opaque(g.s.content.palette[std::size_t(k)].color));
+    mark_item(g, swatch, op == "NeonColor" ? ShopItemMark::Kind::Neon : ShopItemMark::Kind::Paint, k);
   }
 }
 
@@ -139,6 +161,7 @@ void cards(Garage& g, Object& panel, const std::vector<int>& slots) {
     Button& card = ui::button(e, &panel, "Card" + std::to_string(k), "", {-540.f + 130.f * float(n), 0.f},
                               {112.f, 112.f}, bl::bind(g.customizer, "SetTexture", OpArg::of(k)), kWhite);
     card.object().get<Image>()->sprite = g.s.content.textures[std::size_t(k)].name;
+    mark_item(g, card, ShopItemMark::Kind::Texture, k).Face = card.object().get<Image>();
   }
 }
 
@@ -180,7 +203,7 @@ void also_hides(Button& button, Object& what) {
 // the panels
 // =============================================================================================
 
-void build_color_panels(Garage& g, Object& color_buttons) {
+void build_color_panels(Garage& g) {
   Engine& e = g.s.engine;
   Object& main = bottom_panel(g, g.root, "MainColorPanel");
   g.flow.MainColorPanel = &main;
@@ -204,15 +227,15 @@ void build_color_panels(Garage& g, Object& color_buttons) {
     ui::button(e, &panel, "SelectBtn", "Select", kBuyPos, kShopButton, bl::bind(g.customizer, "SelectTexture"));
     g.flow.*kinds[n].second = &panel;
   }
-  // One price and buy button for the three texture panels, above them all.
-  const ShopControls texture = shop_controls(g, main, "BuyTextureColor", nullptr, {});
+  // One price and buy button for the three texture panels, in a node that shows only while one
+  // of them is open: the plain colours, or the bar after Back, never show a texture's price.
+  Object& texture_shop = ui::node(e, &main, "TextureShop", {0.f, 0.f}, kPanelSize);
+  const ShopControls texture = shop_controls(g, texture_shop, "BuyTextureColor", nullptr, {});
   g.shop.TextureColorText = texture.price;
   g.shop.TextureBuyBtn = texture.buy;
-  // The plain colours do not sell textures: their button puts the shared texture shop away.
-  if (Object* basic_btn = color_buttons.find_child("BasicBtn")) {
-    also_hides(*basic_btn->get<Button>(), texture.price->object());
-    also_hides(*basic_btn->get<Button>(), *texture.buy);
-  }
+  ShownWithPanels& with = main.add<ShownWithPanels>();
+  with.Target = &texture_shop;
+  with.Panels = {g.flow.CandyColorPanel, g.flow.ArmyColorPanel, g.flow.SpecialColorPanel};
 }
 
 void build_wheel_panels(Garage& g) {
@@ -225,6 +248,7 @@ void build_wheel_panels(Garage& g) {
   Slider& rim_slider =
       labelled_slider(g, rims, "RimSlider", "Rims", {-150.f, 0.f}, 0.f, float(rim_count - 1), "%.0f", true);
   connect_rim_slider(rim_slider, g.customizer);
+  rims.add<WornRimOnOpen>().RimSlider = &rim_slider;
   SliderReadout& rim_name = *rims.find_child("RimSliderValue")->get<SliderReadout>();
   for (const RimDef& rim : g.s.content.rims) rim_name.names.push_back(rim.name);
   g.flow.AlloyRimsPanel = &rims;
@@ -293,7 +317,7 @@ void build_decal_panels(Garage& g) {
   Object& display = ui::hidden(ui::panel(e, &g.root, "DecalsPanel", {0.f, 230.f}, {980.f, 110.f}));
   ui::label(e, &display, "Title", "Decals", {0.f, 25.f}, {940.f, 44.f}, 34.f).bold = true;
   ui::label(e, &display, "Hint",
-            "Your own picture: drop an image on the window, or run bayline --import-picture FILE",
+            "Your own picture: drop a PNG or JPEG file on this window",
             {0.f, -22.f}, {940.f, 34.f}, 22.f);
   g.flow.DecalsPanel = &display;
 
@@ -329,6 +353,7 @@ void build_garage_notices(Garage& g) {
   also_hides(yes, ok);
   Button& no = ui::button(e, &ok, "NoBtn", "Stay", {130.f, -60.f}, {220.f, 84.f});
   also_hides(no, ok);
+  ui::answers_back(no, BackKey::kQuestion);
   g.flow.OkPanel = &ok;
 
   Object& coins = ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f}));
@@ -336,7 +361,24 @@ void build_garage_notices(Garage& g) {
   ui::label(e, &coins, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &coins, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 84.f});
   also_hides(close, coins);
+  ui::answers_back(close, BackKey::kNotice);
   g.shop.CoinsError = &coins;
+
+  // "Saved" after every Select, just above the panel's Select button, where the eye already is.
+  Object& saved = ui::hidden(ui::panel(e, &g.root, "SavedNotice", {470.f, -62.f}, {240.f, 60.f}));
+  Text& text = ui::label(e, &saved, "Label", "Saved", {0.f, 0.f}, {220.f, 48.f}, 32.f);
+  text.bold = true;
+  text.color = ui::kAccentColor;
+  SavedNotice& notice = g.root.add<SavedNotice>();
+  notice.Notice = &saved;
+  std::vector<Object*> stack{&g.root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    for (Object* child : o->children()) stack.push_back(child);
+    if (o->name() == "SelectBtn")
+      if (Button* select = o->get<Button>()) select->on_click.push_back(bl::bind(notice, "Show"));
+  }
 }
 
 // =============================================================================================
@@ -445,9 +487,9 @@ void build_garage(MainScene& s) {
   ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
             {900.f, 34.f}, 24.f);
   flow.CanvasCam = &canvas_cam;
-  ui::keep_to_edge(
-      ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back")).object(),
-      1.f);
+  Button& garage_back =
+      ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
+  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f);
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},
@@ -462,7 +504,7 @@ void build_garage(MainScene& s) {
   flow.WheelButtons = &button_bar(g, "WheelButtons", {{"Rims", "Alloy"}, {"Camber", "Chamber"},
                                                       {"Suspension", "Suspension"}},
                                   flow);
-  build_color_panels(g, color_buttons);
+  build_color_panels(g);
   build_wheel_panels(g);
   build_neon_panel(g);
   build_decal_panels(g);

@@ -9,6 +9,7 @@
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vehicle_builder.h"
 #include "scenes/car_vehicle_build.h"
+#include "platform/ui/back_key.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scene_looks.h"
@@ -21,7 +22,7 @@ namespace {
 
 // Where the showroom stands: well away from the level lots, which are built around the origin.
 constexpr Vec3 kShowroomOrigin{0.f, 0.f, -120.f};
-constexpr float kShowroomCarYaw = 210.f;
+constexpr float kShowroomCarYaw = -5.f;
 
 // ---------------------------------------------------------------------------------------------
 // Class tabs: tab k opens car k (the first car of each class) and carries ClassesObject[k], the
@@ -93,6 +94,7 @@ void build_coins_error(MainScene& s, Object& garage) {
   ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
   close.first_focus = true;
+  ui::answers_back(close, BackKey::kNotice);
   ClosePanel& closer = close.object().add<ClosePanel>();
   closer.Panel = &notice;
   close.on_click.push_back(bind(closer, "Close"));
@@ -124,7 +126,7 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
   body.set_tag("Body");
   body.set_local_position({0.f, def.size.y * 0.5f, 0.f});
   body.set_local_scale(def.size);
-  dress_car(e, car, body, def, n);
+  dress_car(e, car, body, def);
   Object& neon = e.create("Neon", &car);
   neon.set_tag("Neon");
   neon.set_local_position({0.f, 0.05f, 0.f});

@@ -101,7 +101,7 @@ Object& build_level(MainScene& s, Object& root, int k, const LevelDef& def) {
     const BoxDef& b = def.obstacles[n];
     Object& o = box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw);
     make_solid(s, o, b.ignore);
-    dress_obstacle(o, b, int(n));
+    dress_obstacle(o, b, int(n), s.content.cars);
   }
   build_bay(s, level, def);
   level.set_active(false);

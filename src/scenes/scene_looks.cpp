@@ -36,21 +36,41 @@ constexpr Color kParkedPaints[] = {
     {0.2f, 0.45f, 0.55f, 1.f},  {0.45f, 0.32f, 0.25f, 1.f},
 };
 
+// A body mesh name for car `def`, stretched to `size` (its own, or a parked car's box) with its
+// wheels where they stand on it.
+std::string body_of(const CarDef& def, const Vec3& size, bool wheels) {
+  CarBodyLook look;
+  look.car_class = def.car_class;
+  look.details = def.details;
+  look.width = size.x;
+  look.height = size.y;
+  look.length = size.z;
+  look.wheel_base = def.wheel_base * size.z / def.size.z;
+  look.wheel_radius = def.wheel_radius * size.y / def.size.y;
+  look.wheels = wheels;
+  return car_body_mesh_name(look);
+}
+
 }  // namespace
 
 void dress_ground(Object& ground, const LevelDef& level) {
   look(ground, "lot:" + std::to_string(level.lot_size.x) + ":" + std::to_string(level.lot_size.y));
 }
 
-void dress_obstacle(Object& box, const BoxDef& def, int index) {
+void dress_obstacle(Object& box, const BoxDef& def, int index, const std::vector<CarDef>& cars) {
   const std::string& k = def.kind;
-  if (k == "car") {
-    // The class follows the box's shape: tall boxes are off-roaders, long ones saloons.
+  if (k == "car" && !cars.empty()) {
+    // One of the game's own models, of the class the box's shape suits (tall boxes are
+    // off-roaders, long ones saloons), picked by the obstacle's number, in a parked car's paint.
     const Vec3 s = def.size;
-    int car_class = s.y > 1.65f ? 3 : s.z > 4.45f ? 1 : s.z < 4.05f ? 0 : (index % 2 ? 2 : 1);
+    const int car_class = s.y > 1.65f ? 3 : s.z > 4.45f ? 1 : s.z < 4.05f ? 0 : (index % 2 ? 2 : 1);
+    std::vector<const CarDef*> fits;
+    for (const CarDef& car : cars)
+      if (car.car_class == car_class) fits.push_back(&car);
+    if (fits.empty()) fits.push_back(&cars.front());
     const unsigned hash = unsigned(index) * 2654435761u;
-    look(box, car_body_mesh_name(car_class, int(hash >> 7) % 15),
-         kParkedPaints[(hash >> 3) % (sizeof kParkedPaints / sizeof kParkedPaints[0])]);
+    const CarDef& model = *fits[(hash >> 7) % fits.size()];
+    look(box, body_of(model, s, true), kParkedPaints[(hash >> 3) % (sizeof kParkedPaints / sizeof kParkedPaints[0])]);
   } else if (k == "van") {
     look(box, "van", {0.9f, 0.9f, 0.9f, 1.f});
   } else if (k == "wall" || k == "kerb" || k == "pillar" || k == "barrier" || k == "bollard" || k == "crate" ||
@@ -67,8 +87,8 @@ void dress_bay(Engine& engine, Object& bay, const LevelDef& level) {
   if (Object* arrow = bay.find_child("Arrow")) look(*arrow, "guide_arrow");
 }
 
-void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def, int index) {
-  look(body, car_body_mesh_name(def.car_class, index), def.body_color);
+void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def) {
+  look(body, body_of(def, def.size, false), def.body_color);
   // Tyres on the car's wheel models, which the car turns and steers; the rims come with the rim
   // models the car fits. A car without wheel models gets still ones of its own.
   const float radius = wheel_radius_of(car, def);

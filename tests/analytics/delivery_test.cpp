@@ -10,6 +10,7 @@
 #include <atomic>
 #include <optional>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,7 +55,7 @@ class TestCollector {
                 if (f == Fault::Slow) std::this_thread::sleep_for(std::chrono::milliseconds(150));
                 const BatchResult r = store_.receive(req.body, req.get_header_value("X-Bayline-Signature"));
                 res.status = f == Fault::StoreThenAnswer500 ? 500 : r.status;
-                res.set_content(r.message, "text/plain");
+                res.set_content(r.answer_body(), "application/json");
               });
             },
             port) {}
@@ -218,6 +219,7 @@ TEST_F(DeliveryTest, TheGameKilledDuringADeliveryLosesNothing) {
       const int n = ++requests;
       const BatchResult r = store.receive(req.body, req.get_header_value("X-Bayline-Signature"));
       res.status = r.status;
+      res.set_content(r.answer_body(), "application/json");
       if (n == 2) {  // the second batch: stored, and the game dies before it hears back
         stored_one = true;
         for (int k = 0; k < 400 && !release; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -255,6 +257,64 @@ TEST_F(DeliveryTest, TheGameKilledDuringADeliveryLosesNothing) {
   ASSERT_TRUE(all) << store.count() << " of 250 arrived";
   EXPECT_EQ(as_set(store.records()), as_set(sent)) << "each event exactly once, byte for byte";
   EXPECT_GT(requests.load(), 3) << "the unanswered batch went again";
+}
+
+// Answers that are not the collector's acknowledgement of the batch: the events stay, the
+// delivery counts a failure and says why, and a redirect is not followed.
+TEST_F(DeliveryTest, OnlyTheCollectorsAcknowledgementTakesEventsOut) {
+  struct Case {
+    const char* name;
+    std::function<void(const httplib::Request&, httplib::Response&)> answer;
+    const char* why;  // in last_error()
+  };
+  const Case cases[] = {
+      {"a redirect to a page",
+       [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/landing", 302); }, "redirect"},
+      {"a login page answering 200",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.set_content("<html><body>Sign in</body></html>", "text/html");
+       },
+       "without the collector's acknowledgement"},
+      {"204 with no body", [](const httplib::Request&, httplib::Response& res) { res.status = 204; }, "HTTP 204"},
+      {"another batch's acknowledgement",
+       [](const httplib::Request&, httplib::Response& res) {
+         res.set_content(R"({"batch":")" + std::string(64, '0') + R"(","kept":5})", "application/json");
+       },
+       "another batch"},
+      {"fewer kept than sent",
+       [](const httplib::Request& req, httplib::Response& res) {
+         const std::string batch = req.get_header_value("X-Bayline-Signature").substr(7);
+         res.set_content(R"({"batch":")" + batch + R"(","kept":4})", "application/json");
+       },
+       "fewer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<int> landings{0};
+    LocalServer server([&](httplib::Server& s) {
+      s.Post("/collect", c.answer);
+      s.Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+        ++landings;
+        res.set_content("welcome", "text/plain");
+      });
+    });
+    TempFolder data;
+    Analytics a(data.path(), AnalyticsKeys{"game", kSecret});
+    record_events(a, 5);
+    HttpClient http;
+    AnalyticsDelivery d(a, http, fast(server.url("/collect")));
+    double now = 0.0;
+    ASSERT_TRUE(test::pump(
+        [&] {
+          http.poll();
+          d.poll(now += 0.05);
+        },
+        [&] { return d.failures_in_a_row() >= 2; }));
+    EXPECT_EQ(a.events().size(), 5u) << "nothing left the outbox";
+    EXPECT_EQ(d.delivered(), 0u);
+    EXPECT_NE(d.last_error().find(c.why), std::string::npos) << d.last_error();
+    EXPECT_EQ(landings.load(), 0) << "the redirect was not followed";
+  }
 }
 
 TEST_F(DeliveryTest, NoCollectorOrNoSecretSendsNothing) {

@@ -111,7 +111,12 @@ TEST(Content, BrokenFilesAreRefusedNamingFileAndField) {
       {"bad colour", "cars.json", [](json& j) { j["cars"][0]["body_color"] = "red"; },
        "cars[0].body_color: must be a colour written \"#RRGGBB\""},
       {"misspelt field", "cars.json", [](json& j) { j["cars"][6]["prize"] = 3; },
-       "cars[6].prize: unknown field (expected name, class, price, body_color, size, mass, wheel_base, track, wheel_radius)"},
+       "cars[6].prize: unknown field (expected name, class, price, body_color, size, mass, wheel_base, track, wheel_radius, "
+       "drive, power, top_speed, lock, details)"},
+      {"a detail the bodies do not have", "cars.json", [](json& j) { j["cars"][3]["details"] = "rsQ"; },
+       "cars[3].details: must hold only the detail letters"},
+      {"details as a list", "cars.json", [](json& j) { j["cars"][3]["details"] = {"r", "s"}; },
+       "cars[3].details: must be a string of detail letters"},
       {"wheel base longer than the car", "cars.json", [](json& j) { j["cars"][0]["wheel_base"] = 3.9; },
        "cars[0].wheel_base: must be from 1.57 to 3.32 (m: from 40 % of the car's length to its length less one "
        "wheel), not 3.90"},

@@ -121,6 +121,20 @@ TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
   }
 }
 
+// Two presses of Buy in one frame, before the buy button hides: the car is paid for once.
+TEST_F(ShowroomTest, TwoBuyPressesInOneFrameChargeOnce) {
+  fresh_start();
+  prefs->set_int("Coins", 2 * fixture_price(3));
+  open_showroom();
+  menu().OpenClass(3);
+  frames(1);
+  menu().Buy();
+  menu().Buy();
+  EXPECT_EQ(prefs->get_int("Car3"), 1);
+  EXPECT_EQ(prefs->get_int("Coins"), fixture_price(3));
+  EXPECT_FALSE(active(menu().CoinsError));
+}
+
 // ---------------------------------------------------------------------------------------------
 // A purchase the disk cannot take (the store's file refuses its first, second... write) keeps
 // neither the coins nor the car and is refused like one the player cannot afford; once no write

@@ -12,6 +12,7 @@
 #include "garage/res.h"
 #include "garage/vantor_customizer_example.h"
 #include "garage_fixture.h"
+#include "platform/ui/image.h"
 #include "platform/core/app_services.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -174,12 +175,75 @@ TEST(Picture, APictureLargerThanATextureIsScaledDownToFit) {
 
 // ---------------------------------------------------------------------------------------------
 // Broken pictures keep the scene's textures and say so in one log line.
+// The CRC-32 of a PNG chunk (over its type and data).
+std::uint32_t crc32_of(std::string_view bytes) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (const char ch : bytes) {
+    c ^= std::uint8_t(ch);
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+void put_be32(Bytes& b, std::uint32_t v) {
+  for (int k = 3; k >= 0; --k) b += char((v >> (8 * k)) & 0xFF);
+}
+
+Bytes chunk(const char* type, const Bytes& data) {
+  Bytes c;
+  put_be32(c, std::uint32_t(data.size()));
+  const Bytes body = type + data;
+  c += body;
+  put_be32(c, crc32_of(body));
+  return c;
+}
+
+// A header that claims another size, with its checksum made good, as a hostile file would have.
 Bytes with_ihdr_size(Bytes b, std::uint32_t w, std::uint32_t h) {
   for (int k = 0; k < 4; ++k) {
     b[std::size_t(16 + k)] = char((w >> (24 - 8 * k)) & 0xFF);
     b[std::size_t(20 + k)] = char((h >> (24 - 8 * k)) & 0xFF);
   }
+  const std::uint32_t crc = crc32_of(std::string_view(b).substr(12, 17));
+  for (int k = 0; k < 4; ++k) b[std::size_t(29 + k)] = char((crc >> (24 - 8 * k)) & 0xFF);
   return b;
+}
+
+// A 1 x 1 RGBA PNG whose image data inflates to `inflated` zero bytes: a zlib stream of one
+// fixed-Huffman block, a literal 0 and then copies of 258 bytes from one back (13 bits each).
+Bytes bomb_png(std::uint64_t inflated) {
+  Bytes z = "\x78\x01";  // zlib header: deflate, 32 KiB window
+  std::uint32_t acc = 0;
+  int bits = 0;
+  const auto put = [&](std::uint32_t v, int n) {  // n bits of v, least significant first
+    acc |= v << bits;
+    bits += n;
+    while (bits >= 8) {
+      z += char(acc & 0xFF);
+      acc >>= 8;
+      bits -= 8;
+    }
+  };
+  const auto put_code = [&](std::uint32_t code, int n) {  // Huffman codes go most significant first
+    for (int k = n - 1; k >= 0; --k) put((code >> k) & 1u, 1);
+  };
+  put(1, 1);                  // the last block
+  put(1, 2);                  // fixed Huffman codes
+  put_code(0x30, 8);          // literal 0
+  for (std::uint64_t n = 1; n + 258 <= inflated; n += 258) {
+    put_code(0xC5, 8);        // length 258 (code 285)
+    put_code(0, 5);           // distance 1
+  }
+  put_code(0, 7);             // end of block
+  if (bits) put(0, 8 - bits);
+  put_be32(z, 1);             // Adler-32 is not reached: the decoder stops long before
+  Bytes png = "\x89PNG\r\n\x1a\n";
+  Bytes ihdr;
+  put_be32(ihdr, 1);
+  put_be32(ihdr, 1);
+  ihdr += Bytes("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, not interlaced
+  png += chunk("IHDR", ihdr) + chunk("IDAT", z) + chunk("IEND", "");
+  return png;
 }
 
 TEST(Picture, ABrokenPictureKeepsTheSceneTexturesWithOneLogLine) {
@@ -209,6 +273,32 @@ TEST(Picture, ABrokenPictureKeepsTheSceneTexturesWithOneLogLine) {
     EXPECT_TRUE(scene.kept_scene_textures());
     EXPECT_EQ(scene.table().find(res::kTextureName), nullptr);
     EXPECT_NE(log_last_line().find("keeps its textures"), std::string_view::npos) << log_last_line();
+  }
+}
+
+// A picture of 1 x 1 pixels whose data inflates to 256 MiB: refused once its one row is in, with
+// nothing inflated past it; a normal picture of the largest texture's size still decodes.
+TEST(Picture, ADecompressionBombIsRefusedAndALargePictureDecodes) {
+  const Bytes bomb = bomb_png(std::uint64_t(256) << 20);
+  ASSERT_LT(bomb.size(), res::kMaxFileBytes) << "inside the file limit";
+  DecodedImage image;
+  std::string why;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bomb.data());
+  EXPECT_FALSE(decode_image(std::span<const std::uint8_t>(data, bomb.size()), kMaxTextureSide, image, why));
+  EXPECT_NE(why.find("inflates to more than its 1 x 1 pixels"), std::string::npos) << why;
+  PictureScene scene;
+  write(scene.file(), bomb);
+  EXPECT_FALSE(scene.start().state().loaded);
+  EXPECT_TRUE(scene.kept_scene_textures());
+
+  for (const bool jpeg : {false, true}) {
+    SCOPED_TRACE(jpeg ? "JPEG" : "PNG");
+    const Bytes large = encode(2048, 2048, jpeg);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(large.data());
+    ASSERT_TRUE(decode_image(std::span<const std::uint8_t>(bytes, large.size()), kMaxTextureSide, image, why)) << why;
+    EXPECT_EQ(image.width, 2048);
+    EXPECT_EQ(image.height, 2048);
+    EXPECT_EQ(image.rgba.size(), std::size_t(2048) * 2048 * 4);
   }
 }
 
@@ -334,6 +424,16 @@ TEST(PictureImport, ADroppedPictureIsTakenOnlyInTheGarageAndShowsAtOnce) {
   g.tap(g.flow().ColorButtons, "BasicBtn");
   g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
   EXPECT_EQ(g.body().main_texture, res::kTextureName);
+
+  // The picture card shows the picture itself, ringed as the one worn.
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.tap(g.flow().MainButtons, "DecalsBtn");
+  g.tap(g.flow().DecalsButtons, "SpecialBtn");
+  g.seconds(2.f);
+  const Object* card = g.flow().SpecialDecalPanel->find_child("Card18");
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->get<Image>()->sprite, res::kTextureName);
+  EXPECT_TRUE(card->find_child("Ring")->active_in_hierarchy());
   g.reload();
   EXPECT_EQ(g.slot(18), res::kTextureName) << "read again at every load";
 }

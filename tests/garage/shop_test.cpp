@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/core/number_text.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vehicle_builder.h"
@@ -109,6 +110,101 @@ TEST(Shop, TheRimPanelSwitchesBetweenSelectAndBuyAndLeavingHidesBoth) {
   EXPECT_FALSE(s.RimSelectBtn->active_self());
 }
 
+// Every price label and buy button on screen belongs to the panel on screen: Back puts them away
+// with their panel, and the plain colours after a texture preview show their own price alone.
+TEST(Shop, APanelsPriceAndBuyButtonHideWithItAndNoOtherPanelShowsThem) {
+  Garage g;
+  g.enter();
+  ShopLockSystem& s = g.shop();
+  const std::pair<Text*, Object*> shops[] = {{s.BasicColorText, s.BasicBuyBtn}, {s.TextureColorText, s.TextureBuyBtn},
+                                             {s.NeonColorText, s.NeonBuyBtn}, {s.RimText, s.RimBuyBtn}};
+  const auto on_screen = [&] {
+    std::string out;
+    for (const auto& [label, buy] : shops) {
+      if (Garage::open(&label->object())) out += "[" + label->text() + "]";
+      if (Garage::open(buy)) out += "[" + buy->path() + "]";
+    }
+    return out;
+  };
+  struct Case {
+    const char* main_button;
+    const char* category;
+    const char* preview;
+    Text* label;
+  };
+  for (const Case& c : {Case{"PaintBtn", "CandyBtn", "SetTexture 2", s.TextureColorText},
+                        Case{"PaintBtn", "BasicBtn", "SetColor 4", s.BasicColorText},
+                        Case{"NeonBtn", "", "NeonColor 3", s.NeonColorText},
+                        Case{"WheelsBtn", "RimsBtn", "ChangeWheelsBySlider 7", s.RimText}}) {
+    SCOPED_TRACE(c.preview);
+    open_panel(g, c.main_button, c.category);
+    g.run(std::string("call Vantor_CustomizerExample.") + c.preview + "\nframes 1\n");
+    ASSERT_TRUE(Garage::open(&c.label->object()));
+    g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+    g.frames(1);
+    EXPECT_EQ(on_screen(), "") << "Back leaves no price or Buy behind";
+    if (*c.category) g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");  // up to the main bar
+    g.frames(1);
+  }
+
+  open_panel(g, "PaintBtn", "CandyBtn");
+  g.run("call Vantor_CustomizerExample.SetTexture 2\nframes 1\n");
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.tap(g.flow().ColorButtons, "BasicBtn");
+  g.run("call Vantor_CustomizerExample.SetColor 4\nframes 1\n");
+  EXPECT_EQ(on_screen(), "[Cost : 500][" + s.BasicBuyBtn->path() + "]") << "the plain colour's own, and only it";
+}
+
+// Reopened after Back, the rim panel is on the rim the car wears, not on the one last previewed.
+TEST(Shop, TheRimPanelReopensOnTheWornRim) {
+  Garage g;
+  g.prefs().set_int("Car0Rim", 3);
+  g.prefs().set_int("Car0BuyRim3", 1);
+  g.enter();
+  open_panel(g, "WheelsBtn", "RimsBtn");
+  g.run("call Vantor_CustomizerExample.ChangeWheelsBySlider 4\nframes 1\n");
+  ASSERT_TRUE(Garage::open(g.shop().RimBuyBtn));
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.frames(1);
+  g.tap(g.flow().WheelButtons, "RimsBtn");
+  g.frames(1);
+  EXPECT_EQ(g.customizer().RimIndex, 3);
+  EXPECT_EQ(g.flow().AlloyRimsPanel->find_child("RimSlider")->get<Slider>()->value(), 3.f);
+  EXPECT_FALSE(Garage::open(g.shop().RimBuyBtn)) << "the worn rim is owned: no price";
+  EXPECT_TRUE(Garage::open(g.shop().RimSelectBtn));
+}
+
+// The ring marks what the car wears (the saved look), not what it tries on; Select moves it and
+// says "Saved" for a moment.
+TEST(Shop, TheRingMarksTheWornItemAndSelectSaysSaved) {
+  Garage g;
+  g.prefs().set_int("Car0Body", 1);
+  g.prefs().set_int("Car0BodyTexture", 2);
+  g.prefs().set_int("Car0TextureColor3", 1);
+  g.enter();
+  open_panel(g, "PaintBtn", "CandyBtn");
+  const auto ringed = [&] {
+    std::string out;
+    for (const Object* card : g.flow().CandyColorPanel->children())
+      if (const Object* ring = card->find_child("Ring"); ring && ring->active_in_hierarchy()) out += card->name() + " ";
+    return out;
+  };
+  g.frames(1);
+  EXPECT_EQ(ringed(), "Card2 ");
+  g.tap(g.flow().CandyColorPanel, "Card3");
+  g.frames(1);
+  EXPECT_EQ(ringed(), "Card2 ") << "a preview is not worn yet";
+  const Object* saved = g.flow().MainButtons->parent()->find_child("SavedNotice");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_FALSE(saved->active_in_hierarchy());
+  g.tap(g.flow().CandyColorPanel, "SelectBtn");
+  g.frames(1);
+  EXPECT_EQ(ringed(), "Card3 ");
+  EXPECT_TRUE(saved->active_in_hierarchy());
+  g.seconds(2.f);
+  EXPECT_FALSE(saved->active_in_hierarchy()) << "only for a moment";
+}
+
 // ---------------------------------------------------------------------------------------------
 TEST(Shop, PurchasesTakeThePriceAndRecordTheItemForTheCarOnShow) {
   struct Case {
@@ -178,15 +274,19 @@ TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {
   EXPECT_TRUE(Garage::open(g.flow().CandyColorPanel));
 }
 
-TEST(Shop, AColourBoughtForOneCarIsNotOwnedByAnotherAndBuyingAgainPaysAgain) {
+// Two presses of Buy in one frame (two fingers, a finger and a key) arrive before the button
+// hides: the second finds the item owned and costs nothing.
+TEST(Shop, AColourBoughtForOneCarIsNotOwnedByAnotherAndBuyingAgainCostsNothing) {
   Garage g;
   g.prefs().set_int("Car2", 1);
   g.prefs().set_int("Car3", 1);
   g.prefs().set_int("Coins", 2000);
   g.enter(2);
   g.run("call Vantor_CustomizerExample.SetColor 6\ncall ShopLockSystem.BuyBasicColor\ncall ShopLockSystem.BuyBasicColor\n");
-  EXPECT_EQ(g.prefs().get_int("Coins", -1), 1000);
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 1500) << "charged once";
   EXPECT_EQ(g.prefs().get_int("Car2BodyColor6", 0), 1);
+  g.run("call Vantor_CustomizerExample.ChangeWheelsBySlider 2\ncall ShopLockSystem.BuyRim\ncall ShopLockSystem.BuyRim\n");
+  EXPECT_EQ(g.prefs().get_int("Coins", -1), 700) << "a rim too";
   g.run("call CanvasManager.OpenClass 3\nframes 1\n");
   open_panel(g, "PaintBtn", "BasicBtn");
   g.run("call Vantor_CustomizerExample.SetColor 6\nframes 1\n");

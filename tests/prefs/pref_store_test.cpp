@@ -163,6 +163,22 @@ TEST_F(PrefStoreTest, AStringViewSurvivesWritesToOtherKeys) {
   EXPECT_EQ(flag, "true");
 }
 
+// The file alone, copied while the store is open (as a phone's backup copies it), holds every
+// write once the write-ahead log has been folded back into it.
+TEST_F(PrefStoreTest, AfterACheckpointTheFileAloneHoldsEveryWrite) {
+  ASSERT_TRUE(store_->set_int("Coins", 1500));
+  ASSERT_TRUE(store_->set_string("CompletePer", "true"));
+  ASSERT_TRUE(store_->checkpoint());
+  EXPECT_EQ(std::filesystem::file_size(folder_ / "prefs.db-wal"), 0u);
+  const auto copy = folder_ / "copy" / "prefs.db";
+  std::filesystem::create_directory(copy.parent_path());
+  std::filesystem::copy_file(file_, copy);
+  auto copied = PrefStore::open(copy);
+  EXPECT_EQ(copied->get_int("Coins"), 1500);
+  EXPECT_EQ(copied->get_string("CompletePer"), "true");
+  EXPECT_TRUE(PrefStore::open_in_memory()->checkpoint()) << "nothing to fold";
+}
+
 TEST(PrefStoreOpen, CreatesMissingParentFolders) {
   log_set_quiet(true);
   TempFolder folder;

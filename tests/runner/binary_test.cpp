@@ -146,6 +146,11 @@ TEST(Binary, BadCommandLinesExitWithUsage) {
   EXPECT_EQ(folder.code, 2);
   EXPECT_NE(folder.err.find("it is a folder, not a script file"), std::string::npos) << folder.err;
 
+  // A device is refused at once instead of read until memory runs out.
+  const Result device = run_bayline(work.path(), "--headless --script /dev/zero");
+  EXPECT_EQ(device.code, 2);
+  EXPECT_NE(device.err.find("a character device, not a regular file"), std::string::npos) << device.err;
+
   const Result help = run_bayline(work.path(), "--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.out.rfind("usage: bayline --headless", 0), 0u) << help.out;

@@ -167,5 +167,21 @@ TEST_F(RunnerTest, LineNumbersPastTwoToThe31stAreReportedWhole) {
   EXPECT_EQ(runner.error(), "script:3000000000: bogus: unknown command 'bogus'") << runner.error();
 }
 
+// A line past the limit (a binary file given as a script) stops the script without reading the
+// rest of it, and the message quotes a short prefix, not the line; so does any failing long line.
+TEST_F(RunnerTest, AHugeLineFailsWithAShortQuote) {
+  EXPECT_FALSE(run("frames 1\n" + std::string(50 * 1024 * 1024, 'x') + "\npref-int After 1\n"));
+  EXPECT_EQ(err.str().rfind("script:2: " + std::string(120, 'x') + "... (65536 bytes): the line is longer than 65536 bytes",
+                            0),
+            0u)
+      << err.str().substr(0, 300);
+  EXPECT_LT(err.str().size(), 400u);
+  EXPECT_FALSE(runtime->prefs().has("After"));
+
+  EXPECT_FALSE(run("bogus" + std::string(60000, 'y') + "\n"));
+  EXPECT_LT(err.str().size(), 400u) << "the unknown command is quoted short too";
+  EXPECT_EQ(err.str().rfind("script:1: bogusyyy", 0), 0u);
+}
+
 }  // namespace
 }  // namespace bl::test

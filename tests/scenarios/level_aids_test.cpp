@@ -100,5 +100,33 @@ TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
   EXPECT_EQ(CameraController::instance->Target, game.engine().find_with_tag("PlayerCam"));
 }
 
+// The dump's sensor gaps are what the bars show: metres from the bumper that faces level 0's far
+// wall (z 32), null for the bumper with nothing in range and for both out in the open lot.
+TEST(LevelSensorsScenario, TheDumpGivesEachBumpersGapOrNullBeyondRange) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  struct Case {
+    const char* where;
+    const char* place;  // z and yaw of the car
+    bool front_reads, rear_reads;
+  };
+  for (const Case& c : {Case{"nose to the wall", "29.5 0", true, false}, Case{"tail to the wall", "29.5 180", false, true},
+                        Case{"open lot", "10 0", false, false}}) {
+    ASSERT_EQ(game.script(std::string("place Showroom/Car0 0 0 ") + c.place + "\nframes 2\n"), "");
+    const nlohmann::json sensors = game.dump()["level"]["sensors"];
+    const ParkingSensors* live = game.engine().find_component<ParkingSensors>();
+    ASSERT_NE(live, nullptr);
+    for (const auto& [key, reads, gap] : {std::tuple{"front", c.front_reads, live->front()},
+                                         std::tuple{"rear", c.rear_reads, live->rear()}}) {
+      ASSERT_EQ(!sensors[key].is_null(), reads) << c.where << " " << key << ": " << sensors.dump();
+      if (!reads) continue;
+      EXPECT_GT(sensors[key].get<double>(), 0.0) << c.where;
+      EXPECT_LT(sensors[key].get<double>(), ParkingSensors::kRange) << c.where;
+      EXPECT_NEAR(sensors[key].get<double>(), *gap, 0.001) << c.where << " " << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

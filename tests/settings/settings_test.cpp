@@ -164,7 +164,7 @@ TEST_F(SettingsTest, AFifoADeviceOrAFolderInPlaceOfTheFileDoesNotHoldUpTheStart)
 TEST_F(SettingsTest, KeysOfTheWrongTypeOrRangeAreNamedAndKeepTheirValue) {
   write_bytes(own(), R"({"ad_switch_url": 12, "analytics_secret_key": [1], "ads_fill_rate": 1.5,
                          "ads_offline": "yes", "banner_placement": "ok-banner", "ads_fil_rate": 0.2,
-                         "ads_min_interval_s": -5})");
+                         "ads_min_interval_s": -5, "sk_live_0123456789abcdefSECRET\u0007": 1})");
   const Settings s = load();
   EXPECT_EQ(s.ad_switch_url, "http://ads.example/files/AdsJsonVelmora.txt");
   EXPECT_EQ(s.analytics_secret_key, "");
@@ -176,6 +176,9 @@ TEST_F(SettingsTest, KeysOfTheWrongTypeOrRangeAreNamedAndKeepTheirValue) {
   EXPECT_NE(log_text().find("\"ads_fill_rate\" must be a number from 0 to 1, not 1.5"), std::string::npos);
   EXPECT_NE(log_text().find("\"ads_offline\" must be true or false, not a string"), std::string::npos);
   EXPECT_NE(log_text().find("unknown key \"ads_fil_rate\""), std::string::npos);
+  // An unknown key is logged by a short prefix: a secret pasted as a key name stays out of the log.
+  EXPECT_NE(log_text().find("unknown key \"sk_live_01234567...\""), std::string::npos) << log_text();
+  EXPECT_EQ(log_text().find("SECRET"), std::string::npos);
   EXPECT_DOUBLE_EQ(s.ads_min_interval_s, 60.0);
   EXPECT_NE(log_text().find("\"ads_min_interval_s\" must be a number of seconds from 0 to 86400, not -5"),
             std::string::npos);

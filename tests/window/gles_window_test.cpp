@@ -22,11 +22,13 @@ int channel_step(const Pixel& a, const Pixel& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
 }
 
-// The largest step between a pixel and its eight neighbours: large on an edge, small on a surface.
+// The largest step between a pixel and its neighbours two pixels round: large on an edge, small
+// on a surface. Two, because the scene may be drawn at half the window's size and scaled up,
+// which spreads an edge of the scene over two of the window's pixels.
 int contrast_around(const Frame& f, int x, int y) {
   int most = 0;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
       const int nx = std::clamp(x + dx, 0, f.width - 1), ny = std::clamp(y + dy, 0, f.height - 1);
       most = std::max(most, channel_step(f.at(x, y), f.at(nx, ny)));
     }
@@ -52,38 +54,52 @@ Frame draw_through(bool gles, const char* script) {
   return f;
 }
 
-TEST(WindowGles, TheMenusTheShowroomTheGarageAndALevelLookTheSameThroughGlEs) {
-  const char* const kBoot = "pref-int HelpSeen 1\nseconds 2.3\n";
-  const struct {
-    const char* name;
-    std::string script;
-  } kScenes[] = {
-      {"main menu", std::string(kBoot) + "frames 2\n"},
-      {"showroom", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nseconds 0.5\n"},
-      {"garage", std::string(kBoot) + "press Canvas/MainPanel/PlayBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"},
-      {"level", std::string(kBoot) + "call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
-                                     "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\ninput Vertical 1\nseconds 0.5\n"},
-  };
-  for (const auto& scene : kScenes) {
-    const Frame desktop = draw_through(false, scene.script.c_str());
-    const Frame es = draw_through(true, scene.script.c_str());
-    ASSERT_EQ(desktop.pixels.size(), es.pixels.size()) << scene.name;
-    ASSERT_FALSE(desktop.pixels.empty()) << scene.name;
-    int lit = 0, differ = 0, off_edges = 0;
-    for (int y = 0; y < desktop.height; ++y)
-      for (int x = 0; x < desktop.width; ++x) {
-        const Pixel& p = desktop.at(x, y);
-        lit += p.r + p.g + p.b > 60 ? 1 : 0;
-        if (channel_step(p, es.at(x, y)) <= 2) continue;
-        ++differ;
-        // Rounding may move an edge by a fraction of a pixel; a surface must not change.
-        if (contrast_around(desktop, x, y) < 24 && contrast_around(es, x, y) < 24) ++off_edges;
-      }
-    EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn: " << scene.name;
-    EXPECT_EQ(off_edges, 0) << scene.name << ": " << differ << " pixels differ";
-    EXPECT_LT(differ, desktop.width * desktop.height / 200) << scene.name;
-  }
+struct Scene {
+  const char* name;
+  const char* script;
+};
+
+#define BOOT "pref-int HelpSeen 1\nseconds 2.3\n"
+const Scene kScenes[] = {
+    {"MainMenu", BOOT "frames 2\n"},
+    {"Showroom", BOOT "press Canvas/MainPanel/PlayBtn\nseconds 0.5\n"},
+    {"Garage", BOOT "press Canvas/MainPanel/PlayBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"},
+    {"Level", BOOT "call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+              "call CanvasManager.SetLevel 0\nseconds 2.3\ngear D\ninput Vertical 1\nseconds 0.5\n"},
+};
+#undef BOOT
+
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
+class WindowGles : public ::testing::TestWithParam<Scene> {};
+
+TEST_P(WindowGles, LooksTheSameThroughGlEsAsThroughDesktopGl) {
+  const Scene& scene = GetParam();
+  const Frame desktop = draw_through(false, scene.script);
+  const Frame es = draw_through(true, scene.script);
+  ASSERT_EQ(desktop.pixels.size(), es.pixels.size());
+  ASSERT_FALSE(desktop.pixels.empty());
+  int lit = 0, differ = 0, off_edges = 0;
+  for (int y = 0; y < desktop.height; ++y)
+    for (int x = 0; x < desktop.width; ++x) {
+      const Pixel& p = desktop.at(x, y);
+      lit += p.r + p.g + p.b > 60 ? 1 : 0;
+      if (channel_step(p, es.at(x, y)) <= 2) continue;
+      ++differ;
+      // Rounding may move an edge by a fraction of a pixel, which changes a pixel by no more
+      // than the edge's own step, however faint the edge (a dark tyre in its dark arch); a
+      // surface must not change.
+      const int step = channel_step(p, es.at(x, y));
+      const int contrast = std::min(contrast_around(desktop, x, y), contrast_around(es, x, y));
+      if (contrast < 24 && step > contrast) ++off_edges;
+    }
+  EXPECT_GT(lit, desktop.width * desktop.height / 2) << "the frame is drawn";
+  EXPECT_EQ(off_edges, 0) << differ << " pixels differ";
+  EXPECT_LT(differ, desktop.width * desktop.height / 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, WindowGles, ::testing::ValuesIn(kScenes),
+                         [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bl::test

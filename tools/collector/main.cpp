@@ -5,20 +5,21 @@
 // Listens on ADDR (default 127.0.0.1) port N (0: any free port) for POST /collect, checks each
 // batch's HMAC-SHA256 signature under the secret (from the environment, never the command line,
 // where every user of the machine could read it), and stores the events in the SQLite file FILE
-// (collector/collector_store.h). Prints "listening on http://ADDR:PORT/collect" once ready; stops
-// on SIGINT or SIGTERM. Set the game's collector_url to that address.
-#include <httplib.h>
-
+// (collector/collector_store.h), answering each batch with the acknowledgement the game waits for
+// (collector/collector_server.h says what a client may send). Prints
+// "listening on http://ADDR:PORT/collect" once ready; stops on SIGINT or SIGTERM. Set the game's
+// collector_url to that address.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "collector/collector_server.h"
 #include "collector/collector_store.h"
 
 namespace {
 
-httplib::Server* g_server = nullptr;
+bl::CollectorServer* g_server = nullptr;
 void on_stop(int) {
   if (g_server) g_server->stop();
 }
@@ -59,14 +60,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bayline-collector: cannot open %s: %s\n", db.c_str(), store.error().c_str());
     return 1;
   }
-  httplib::Server server;
-  server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
-    const bl::BatchResult r = store.receive(req.body, req.get_header_value("X-Bayline-Signature"));
-    res.status = r.status;
-    res.set_content(r.message + "\n", "text/plain");
-    std::fprintf(stderr, "bayline-collector: %d %s\n", r.status, r.message.c_str());
-  });
-  const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
+  bl::CollectorServer server(store);
+  const int bound = server.bind(host, port);
   if (bound < 0) {
     std::fprintf(stderr, "bayline-collector: cannot listen on %s:%d\n", host.c_str(), port);
     return 1;
@@ -76,7 +71,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, on_stop);
   std::printf("listening on http://%s:%d/collect\n", host.c_str(), bound);
   std::fflush(stdout);
-  server.listen_after_bind();
+  server.run();
   std::fprintf(stderr, "bayline-collector: stopped; %lld event(s) kept in %s\n", static_cast<long long>(store.count()),
                db.c_str());
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/analytics/hmac_sha256.h"
 #include "platform/core/log.h"
@@ -60,23 +61,50 @@ void AnalyticsDelivery::poll(double now) {
   request.timeout_seconds = config_.timeout_seconds;
   request.connect_timeout_seconds = config_.timeout_seconds;
   request.max_body_bytes = 64 * 1024;
+  request.follow_redirects = false;
   in_flight_.clear();
   for (std::size_t k = 0; k < count; ++k) {
-    request.body += to_record(events[k]);
+    const std::string record = to_record(events[k]);
+    // The collector takes batches of up to 256 KiB: a batch of long records (an old outbox) ends
+    // early rather than being refused for ever.
+    if (k > 0 && request.body.size() + record.size() + 1 > kMaxBatchBytes) break;
+    request.body += record;
     request.body += '\n';
     in_flight_.push_back({events[k].session, events[k].sequence});
   }
+  in_flight_batch_ = hmac_sha256_hex(analytics_.secret_key(), request.body);
   request.headers = {"Content-Type: application/x-ndjson", "X-Bayline-Game-Key: " + analytics_.game_key(),
-                     "X-Bayline-Signature: sha256=" + hmac_sha256_hex(analytics_.secret_key(), request.body)};
+                     "X-Bayline-Signature: sha256=" + in_flight_batch_};
   ++batches_sent_;
   request_ = http_.send(std::move(request), [this](const HttpResponse& r) { on_answer(r); });
 }
 
+namespace {
+
+// Empty when `response` is the collector's acknowledgement of all `count` events of `batch`;
+// else why it is not, for the log.
+std::string not_acknowledged(const HttpResponse& response, const std::string& batch, std::size_t count) {
+  if (response.status >= 300 && response.status < 400)
+    return "the collector's address redirects (HTTP " + std::to_string(response.status) + "), which is not followed";
+  if (response.outcome != HttpOutcome::Ok && response.outcome != HttpOutcome::EmptyBody)
+    return response.error.empty() ? outcome_name(response.outcome) : response.error;
+  if (response.status != 200) return "HTTP " + std::to_string(response.status) + " is not an acknowledgement";
+  const nlohmann::json j = nlohmann::json::parse(response.body, nullptr, false);
+  if (!j.is_object() || !j.contains("batch") || !j.contains("kept"))
+    return "HTTP 200 without the collector's acknowledgement";
+  if (!j["batch"].is_string() || j["batch"].get<std::string>() != batch)
+    return "the acknowledgement names another batch";
+  if (!j["kept"].is_number_unsigned() || j["kept"].get<std::uint64_t>() != count)
+    return "the collector kept fewer events than the batch holds";
+  return {};
+}
+
+}  // namespace
+
 void AnalyticsDelivery::on_answer(const HttpResponse& response) {
   request_ = 0;
-  const bool delivered = response.success_status() &&
-                         (response.outcome == HttpOutcome::Ok || response.outcome == HttpOutcome::EmptyBody);
-  if (delivered) {
+  const std::string why = not_acknowledged(response, in_flight_batch_, in_flight_.size());
+  if (why.empty()) {
     const std::size_t n = in_flight_.size();
     if (!analytics_.remove_delivered(in_flight_))
       log_warn("analytics: %zu delivered event(s) could not be taken out of the outbox; they go again", n);
@@ -89,7 +117,7 @@ void AnalyticsDelivery::on_answer(const HttpResponse& response) {
     return;
   }
   ++failures_in_a_row_;
-  last_error_ = response.error.empty() ? outcome_name(response.outcome) : response.error;
+  last_error_ = why;
   std::uniform_real_distribution<double> jitter(0.5, 1.0);
   const double wait = backoff_seconds(failures_in_a_row_) * jitter(dice_);
   retry_at_ = now_ + wait;

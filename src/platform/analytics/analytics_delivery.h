@@ -5,10 +5,14 @@
 //   Content-Type: application/x-ndjson
 //   X-Bayline-Game-Key: <game key>
 //   X-Bayline-Signature: sha256=<64 hex digits>
-// An event leaves the outbox only once the collector has answered a batch holding it with a 2xx,
-// so every event arrives at least once; its identity is its session id and sequence number, and
-// the collector drops the copies a lost answer makes us send again. A failed batch (no
-// connection, a time-out, any other status) is sent again after a wait that doubles from
+// An event leaves the outbox only once the collector has acknowledged the batch holding it: a 200
+// whose JSON body names the batch (the signature's hex digits) and the count of its events kept,
+//   {"batch":"<64 hex digits>","kept":N}
+// A 2xx without it (a login page, a proxy's own answer) proves nothing about the events, and a
+// redirect is not followed (it would turn the POST into a GET of another page): both are failures
+// like any other. So every event arrives at least once; its identity is its session id and
+// sequence number, and the collector drops the copies a lost answer makes us send again. A failed
+// batch (no connection, a time-out, any other answer) is sent again after a wait that doubles from
 // first_retry_seconds up to max_retry_seconds, each wait shortened by a random share of up to a
 // half (jitter), so many players do not all come back at once.
 //
@@ -25,6 +29,9 @@
 #include "platform/net/http_client.h"
 
 namespace bl {
+
+// A batch's body stops short of this, so that it fits well inside what the collector takes.
+inline constexpr std::size_t kMaxBatchBytes = 128 * 1024;
 
 struct DeliveryConfig {
   std::string collector_url;
@@ -70,6 +77,7 @@ class AnalyticsDelivery {
   std::mt19937_64 dice_;
   HttpClient::RequestId request_ = 0;
   std::vector<EventId> in_flight_;
+  std::string in_flight_batch_;  // the batch's name, as the collector's acknowledgement gives it
   double now_ = 0.0;
   double retry_at_ = 0.0;
   int failures_in_a_row_ = 0;

@@ -61,6 +61,12 @@ bool pad_button_of(Uint8 button, Input::PadButton& out) {
 
 }  // namespace
 
+void sdl_key_to_input(const SDL_KeyboardEvent& e, Input& input) {
+  Key key{};
+  if (key_of(e.keysym.sym, key)) input.set_key(key, e.type == SDL_KEYDOWN);
+  if (e.type == SDL_KEYDOWN) input.set_last_device(InputDevice::Keyboard);
+}
+
 SdlInput::~SdlInput() {
   if (pad_) SDL_GameControllerClose(pad_);
 }
@@ -87,12 +93,10 @@ void SdlInput::close_pad(Input& input) {
 }
 
 void SdlInput::handle(const SDL_Event& e, Input& input, int drawable_height, float pixel_ratio) {
-  Key key{};
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (key_of(e.key.keysym.sym, key)) input.set_key(key, e.type == SDL_KEYDOWN);
-      if (e.type == SDL_KEYDOWN) input.set_last_device(InputDevice::Keyboard);
+      sdl_key_to_input(e.key, input);
       break;
     case SDL_FINGERDOWN:
       input.set_last_device(InputDevice::Touch);

@@ -12,6 +12,10 @@ namespace bl {
 
 class Input;
 
+// A key going down or up, as the engine's input holds it; keys the game does not know change
+// nothing. SdlInput::handle uses it, and so do scripts' key presses.
+void sdl_key_to_input(const SDL_KeyboardEvent& event, Input& input);
+
 class SdlInput {
  public:
   ~SdlInput();

@@ -112,7 +112,7 @@ HttpClient::RequestId HttpClient::send(HttpRequest request, Completion done) {
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->error);
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, r.follow_redirects ? 1L : 0L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(r.timeout_seconds));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(r.connect_timeout_seconds));

@@ -37,6 +37,8 @@ struct HttpRequest {
   double timeout_seconds = 30.0;       // the whole request; 0 waits for ever
   double connect_timeout_seconds = 10.0;
   std::size_t max_body_bytes = 1 << 20;
+  // Off: a 3xx answer is the request's answer (a POST must not become a GET somewhere else).
+  bool follow_redirects = true;
 };
 
 struct HttpResponse {

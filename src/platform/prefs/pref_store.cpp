@@ -485,6 +485,16 @@ PrefStore::~PrefStore() {
   if (db_) sqlite3_close(db_);
 }
 
+bool PrefStore::checkpoint() {
+  if (!db_) return true;
+  int log_frames = 0, moved = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &log_frames, &moved);
+  if (rc == SQLITE_OK) return true;
+  log_warn("saved progress: %s: the write-ahead log could not be folded into the file (%s); every write is still kept",
+           file_.c_str(), sqlite3_errmsg(db_));
+  return false;
+}
+
 // ------------------------------------------------------------------------------------------------
 // PrefStore: reads
 // ------------------------------------------------------------------------------------------------

@@ -101,6 +101,12 @@ class PrefStore {
   // writes of the same key win. Unchanged values are skipped; a set with nothing new skips the disk.
   bool set_all(std::span<const PrefWrite> writes);
 
+  // Folds the write-ahead log back into the file and empties it. Every write is on disk already
+  // when it returns; this leaves the file whole on its own, so a copy of the file alone (a
+  // phone's backup of the app's data, taken while the game sleeps in the background) misses
+  // nothing. False (logged) when SQLite could not; an in-memory store has nothing to do.
+  bool checkpoint();
+
   // Every entry, ordered by key (byte order).
   const PrefEntries& entries() const { return entries_; }
 

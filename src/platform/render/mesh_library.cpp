@@ -35,6 +35,11 @@ bool whole(std::string_view text, int& out, int lo, int hi) {
   return ec == std::errc() && end == text.data() + text.size() && out >= lo && out <= hi;
 }
 
+bool car_details(std::string_view text) {
+  if (text == "-") return true;
+  return !text.empty() && text.find_first_not_of(kCarDetailLetters) == std::string_view::npos;
+}
+
 // The mesh for `name`, or false when the name is not one the library makes.
 bool generate(std::string_view name, MeshData& out) {
   using namespace meshgen;
@@ -48,13 +53,23 @@ bool generate(std::string_view name, MeshData& out) {
     return true;
   }
   const std::vector<std::string_view> p = split(name);
-  int a = 0, b = 0;
+  int a = 0;
   float x = 0.f, y = 0.f;
-  if (p[0] == "car_body" && (p.size() == 3 || (p.size() == 4 && p[3] == "far")) && whole(p[1], a, 0, 4) &&
-      whole(p[2], b, 0, 2)) {
-    const bool far = p.size() == 4;
-    out = car_body(a, b, far);
-    if (!far) out.stand_in = std::string(name) + ":far";
+  if (p[0] == "car_body" && p.size() >= 8 && whole(p[1], a, 0, 4) && car_details(p[2])) {
+    meshgen::CarBodyParams c;
+    c.car_class = a;
+    if (p[2] != "-") c.details = std::string(p[2]);
+    bool ok = number(p[3], c.width) && number(p[4], c.height) && number(p[5], c.length) && number(p[6], c.wheel_base) &&
+              number(p[7], c.wheel_radius);
+    std::size_t k = 8;
+    if (ok && k < p.size() && p[k] == "wheels") c.wheels = true, ++k;
+    if (ok && k < p.size() && p[k] == "far") c.far = true, ++k;
+    // The wheels must stand under the body: two radii fit in the length, and the wheel base too.
+    ok = ok && k == p.size() && c.wheel_base + 2.f * c.wheel_radius <= c.length * 1.05f && c.wheel_radius * 2.f < c.height;
+    if (!ok) return false;
+    for (float* cm : {&c.width, &c.height, &c.length, &c.wheel_base, &c.wheel_radius}) *cm /= 100.f;
+    out = car_body(c);
+    if (!c.far) out.stand_in = std::string(name) + ":far";
     return true;
   }
   if (p[0] == "tyre" && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
@@ -77,12 +92,21 @@ bool generate(std::string_view name, MeshData& out) {
   return false;
 }
 
+using MeshCache = std::map<std::string, std::unique_ptr<MeshData>, std::less<>>;
+
+// Main thread only, like the engine.
+MeshCache& mesh_cache() {
+  static MeshCache cache;
+  return cache;
+}
+
 }  // namespace
 
+void release_mesh_cache() { mesh_cache().clear(); }
+
 const MeshData* find_mesh(std::string_view name) {
-  // Main thread only, like the engine. A name that fails stays in the cache as null, so it is
-  // logged once and never generated again.
-  static std::map<std::string, std::unique_ptr<MeshData>, std::less<>> cache;
+  // A name that fails stays in the cache as null, so it is logged once and never generated again.
+  MeshCache& cache = mesh_cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second.get();
   auto mesh = std::make_unique<MeshData>();
   if (!generate(name, *mesh)) {
@@ -92,14 +116,17 @@ const MeshData* find_mesh(std::string_view name) {
   return cache.emplace(std::string(name), std::move(mesh)).first->second.get();
 }
 
-std::string car_body_mesh_name(int car_class, int index) {
-  return "car_body:" + std::to_string(car_class < 0 ? 0 : car_class > 4 ? 4 : car_class) + ":" +
-         std::to_string((index < 0 ? 0 : index / 5) % 3);
-}
-
 namespace {
 std::string centimetres(float metres) { return std::to_string(int(metres * 100.f + 0.5f)); }
 }  // namespace
+
+std::string car_body_mesh_name(const CarBodyLook& look) {
+  const int car_class = look.car_class < 0 ? 0 : look.car_class > 4 ? 4 : look.car_class;
+  std::string name = "car_body:" + std::to_string(car_class) + ":" + (look.details.empty() ? "-" : look.details);
+  for (float metres : {look.width, look.height, look.length, look.wheel_base, look.wheel_radius})
+    name += ":" + centimetres(metres);
+  return look.wheels ? name + ":wheels" : name;
+}
 
 std::string tyre_mesh_name(float radius, float width) { return "tyre:" + centimetres(radius) + ":" + centimetres(width); }
 

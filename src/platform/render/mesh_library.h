@@ -6,9 +6,15 @@
 // which the scene builders set to the thing's size in metres (a wall, a car's body):
 //   box, picture_board (a painted box: its colour and texture all over), wall, kerb, pillar, barrier, bollard, crate, shelter, stall, cone, van,
 //   bay_marker                  the bay's painted plate: border and fill take the material colour
-//   car_body:CLASS:VARIANT      CLASS 0 hatch, 1 saloon, 2 coupe, 3 off-road, 4 super; VARIANT
-//                               0..2 picks the trim (plain, stripes, sport kit)
-//   car_body:CLASS:VARIANT:far  the same with its bevels cut square: its stand-in far away
+//   car_body:CLASS:DETAILS:W:H:L:WB:R[:wheels]
+//                               a car body: CLASS 0 hatch, 1 saloon, 2 coupe, 3 off-road, 4 super;
+//                               width, height, length, wheel base and wheel radius in centimetres
+//                               (the wheel arches are cut where those wheels stand); DETAILS letters,
+//                               or "-" for none: w rear wing, d lip spoiler, r roof rack, n roof
+//                               rails, l light bar, s spare wheel, b bull bar, t black roof,
+//                               T white roof, k stripes, h bonnet scoop, x sunroof, c chrome waist,
+//                               p splitter and skirts. ":wheels" puts the tyres in the mesh (parked)
+//   car_body:...:far            the same, simpler: its stand-in far away
 //   showroom_floor              the turntable and the hall floor around it
 //   lot:W:L                     asphalt with painted lines for a lot of W x L metres
 //   bay_lines:W:L               the white frame of a W x L metre bay
@@ -28,8 +34,24 @@ namespace bl {
 // The mesh called `name`, or null for a name the library does not know (logged once per name).
 const MeshData* find_mesh(std::string_view name);
 
-// The mesh name of a car body of class `car_class` for car `index`, as the scene builders use it.
-std::string car_body_mesh_name(int car_class, int index);
+// Forgets every mesh made so far; each is made again the next time it is asked for. For a device
+// low on memory: pointers from find_mesh are void afterwards, and only the window's renderer,
+// which copies each mesh to the GL once, holds one, and only while it uploads.
+void release_mesh_cache();
+
+// The details' letters a car body knows (car_body above).
+inline constexpr std::string_view kCarDetailLetters = "wdrnlsbtTkhxcp";
+
+// The mesh name of a car body, its measurements in metres.
+struct CarBodyLook {
+  int car_class = 0;
+  std::string details;
+  float width = 1.9f, height = 1.45f, length = 4.4f;
+  float wheel_base = 2.6f, wheel_radius = 0.32f;
+  bool wheels = false;
+};
+std::string car_body_mesh_name(const CarBodyLook& look);
+
 // The names of a tyre and of a rim for it, sizes in metres.
 std::string tyre_mesh_name(float radius, float width);
 std::string rim_mesh_name(int spokes, float radius, float width, bool right_side);

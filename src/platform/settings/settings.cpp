@@ -29,6 +29,26 @@ const TextKey kTextKeys[] = {
     {"collector_url", &Settings::collector_url},
 };
 
+// An unknown key is quoted in the log by its first few characters, with anything unprintable
+// escaped: a secret pasted in the key's place, or control characters, must not reach the log whole.
+std::string key_for_log(const std::string& key) {
+  constexpr std::size_t kShown = 16;
+  std::string out;
+  for (std::size_t k = 0; k < key.size() && k < kShown; ++k) {
+    const unsigned char c = static_cast<unsigned char>(key[k]);
+    if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+      out += char(c);
+    } else {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (key.size() > kShown) out += "...";
+  return out;
+}
+
 const char* type_of(const json& v) {
   if (v.is_null()) return "null";
   if (v.is_boolean()) return "a boolean";
@@ -115,7 +135,7 @@ int apply_settings_json(const json& object, const std::string& source, Settings&
         ++taken;
       }
     }
-    if (!known) log_warn("settings: %s: unknown key \"%s\" is ignored", source.c_str(), key.c_str());
+    if (!known) log_warn("settings: %s: unknown key \"%s\" is ignored", source.c_str(), key_for_log(key).c_str());
   }
   return taken;
 }

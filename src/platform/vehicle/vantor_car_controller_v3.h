@@ -20,8 +20,10 @@
 //      goes down (start_engine_key_went_down) in keyboard control;
 //   2. the controls are read (only by the active player car; every other car gets none):
 //      the axes and the gamepad always, the keys (arrows or WASD, space for the handbrake) when
-//      keyboard_control is on, and the dashboard's held controls. The keys ease in: full gas
-//      or full lock takes about a third of a second to build up, as a foot or hands would;
+//      keyboard_control is on, and the dashboard's held controls. The on/off ones (keys, d-pad,
+//      dashboard pads) ease in as a foot or hands would: at parking speed full gas takes most of
+//      a second and lock to lock about a second; at speed the keys steer less than full lock.
+//      Analog ones (axes, sticks, triggers, the touch wheel's axis) are taken as they are;
 //   3. automatic gear changes, then gas and brake from the pedal directions, steering eased
 //      toward its target, the readings the dashboard and scripts show;
 //   4. the wheel models are placed: suspension, steering, spin and camber.
@@ -87,6 +89,10 @@ class Vantor_CarControllerV3 final : public Component {
   std::vector<RimModel> rim_models;
   bool keyboard_control = true;
   bool start_engine_on_start = false;  // a level expects the engine off until it is started
+  // In D or R with neither pedal down the idling engine drags the car along at a walking pace
+  // (mechanics.creep_kmh), as an automatic car creeps; the brake or park holds it. Off here:
+  // the game's own setting switches it (level/idle_creep_choice.h).
+  bool idle_creep = false;
 
   // ---- driving state ----
   bool neutral = false;
@@ -108,6 +114,8 @@ class Vantor_CarControllerV3 final : public Component {
   float speed_kmh() const;          // how fast, either way
   float forward_speed_kmh() const;  // negative while rolling backwards
   float engine_rpm() const;
+  // The front wheels' steering angle in degrees, positive to the right (the axle's middle).
+  float steer_angle_deg() const { return dynamics_ ? dynamics_->steer_angle() : 0.f; }
   // The start-engine control went down this frame: the key (I) or the gamepad's north button
   // in this engine's input, or a tap on a dashboard StartEngine control.
   bool start_engine_key_went_down() const;

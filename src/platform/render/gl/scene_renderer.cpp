@@ -133,19 +133,8 @@ bool SceneRenderer::init(std::string& error) {
 }
 
 SceneRenderer::~SceneRenderer() {
-  for (auto& [name, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  release_rebuildable();
   glDeleteTextures(1, &white_tex_);
-  glDeleteFramebuffers(1, &msaa_fbo_);
-  glDeleteRenderbuffers(1, &msaa_color_);
-  glDeleteRenderbuffers(1, &msaa_depth_);
-  glDeleteFramebuffers(2, frame_fbo_);
-  glDeleteTextures(2, frame_color_);
-  glDeleteRenderbuffers(1, &frame_depth_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteFramebuffers(1, &kept_fbo_);
@@ -156,6 +145,30 @@ SceneRenderer::~SceneRenderer() {
   glDeleteProgram(sky_);
   glDeleteProgram(fxaa_);
   glDeleteProgram(copy_);
+}
+
+void SceneRenderer::release_rebuildable() {
+  for (auto& [name, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  meshes_.clear();
+  for (auto& [name, t] : textures_) glDeleteTextures(1, &t.id);
+  textures_.clear();
+  glDeleteFramebuffers(1, &msaa_fbo_);
+  glDeleteRenderbuffers(1, &msaa_color_);
+  glDeleteRenderbuffers(1, &msaa_depth_);
+  glDeleteFramebuffers(2, frame_fbo_);
+  glDeleteTextures(2, frame_color_);
+  glDeleteRenderbuffers(1, &frame_depth_);
+  msaa_fbo_ = msaa_color_ = msaa_depth_ = frame_depth_ = 0;
+  frame_fbo_[0] = frame_fbo_[1] = frame_color_[0] = frame_color_[1] = 0;
+  target_w_ = target_h_ = 0;  // ensure_targets makes them again
+  // The kept map is drawn anew; it also named its casters by their meshes, which are gone.
+  shadow_cache_.forget();
+  items_.clear();
+  casters_.clear();
 }
 
 namespace {

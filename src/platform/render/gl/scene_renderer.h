@@ -38,6 +38,14 @@ class SceneRenderer {
   // Draws into the window's framebuffer (0), `width` x `height` pixels.
   void draw(const Engine& engine, int width, int height);
 
+  // Lets go of what the next frames can make again: every mesh's buffers and every texture on the
+  // GL, the frame's own targets and the still casters' shadows (the shadow maps themselves and
+  // the programs stay). For a device low on memory; each draw uploads again what it draws.
+  void release_rebuildable();
+  // Meshes and textures held on the GL now.
+  int meshes_on_gpu() const { return int(meshes_.size()); }
+  int textures_on_gpu() const { return int(textures_.size()); }
+
   const RenderQuality& quality() const { return quality_; }
   // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
   void set_scale(float scale);

@@ -115,6 +115,7 @@ void UiPainter::draw(const ImDrawData& data, int width, int height, GLuint atlas
   const Program* current = &textured_;
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas);
+  GLuint bound = atlas;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
 
@@ -137,6 +138,12 @@ void UiPainter::draw(const ImDrawData& data, int width, int height, GLuint atlas
       const float x1 = (cmd.ClipRect.z - l) * sx, y1 = (cmd.ClipRect.w - t) * sy;
       if (x1 <= x0 || y1 <= y0) continue;
       glScissor(GLint(x0), GLint(float(height) - y1), GLsizei(x1 - x0), GLsizei(y1 - y0));
+      // A picture drawn in the UI (a garage card) is a command of its own with its texture.
+      const GLuint texture = cmd.TextureId ? GLuint(reinterpret_cast<std::intptr_t>(cmd.TextureId)) : atlas;
+      if (texture != bound) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound = texture;
+      }
       split_into_runs(list.VtxBuffer.Data + cmd.VtxOffset, list.IdxBuffer.Data + cmd.IdxOffset, int(cmd.ElemCount),
                       white, runs_);
       for (const UiRun& run : runs_) {

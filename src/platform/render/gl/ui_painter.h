@@ -32,7 +32,8 @@ class UiPainter {
   ~UiPainter();
 
   // Draws `data` at the window's `width` x `height` pixels with the atlas `atlas` (its texels'
-  // alpha is coverage; its white texel at `white`).
+  // alpha is coverage; its white texel at `white`); a command with a texture of its own (an
+  // image in the UI) reads that one instead.
   void draw(const ImDrawData& data, int width, int height, GLuint atlas, ImVec2 white);
   int draw_calls() const { return draw_calls_; }  // of the last draw
 

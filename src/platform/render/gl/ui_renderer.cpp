@@ -16,6 +16,7 @@
 #include "platform/render/gl/ad_drawing.h"
 #include "platform/render/gl/draw_shapes.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/texture_table.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/edge_anchor.h"
@@ -141,6 +142,11 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     l.AddCircleFilled(m, s * 0.12f, col, 24);
     l.AddLine(ImVec2(m.x - r, m.y), ImVec2(m.x + r, m.y), col, s * 0.07f);
     l.AddLine(m, ImVec2(m.x, m.y + r), col, s * 0.07f);
+  } else if (sprite == "ring") {
+    // The mark of the item the car wears: an accent ring with a dark edge, readable on any face.
+    const float width = std::max(3.f, s * 0.05f), rounding = s * 0.16f;
+    l.AddRect(b.min, b.max, IM_COL32(10, 14, 22, 170), rounding, 0, width + 3.f);
+    l.AddRect(b.min, b.max, rgba(img.color), rounding, 0, width);
   } else if (sprite == "stars") {
     // Three stars; the fill amount lights them from the left.
     const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
@@ -212,6 +218,7 @@ UiRenderer::~UiRenderer() {
   if (!context_) return;
   ImGui::SetCurrentContext(context_);
   if (font_texture_) glDeleteTextures(1, &font_texture_);
+  for (auto& [name, t] : pictures_) glDeleteTextures(1, &t.id);
   ImGui::DestroyContext(context_);
 }
 
@@ -331,7 +338,23 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         if (!full_screen && c.a < 0.99f && b.w() > 200.f * scale)
           l.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 30), rounding, 0, std::max(1.f, 1.5f * scale));
       }
-    } else if (!icon(l, image->sprite, b, *image, time_)) {
+    } else if (icon(l, image->sprite, b, *image, time_)) {
+    } else if (const unsigned int tex = picture(image->sprite)) {
+      // A picture card: the texture itself, so the player sees what a card puts on the car.
+      const float rounding = 12.f * scale;
+      Color tint = image->color;
+      if (button) {
+        const bool hovered = frame.pointer.x >= 0.f && screen_rect(o) && screen_rect(o)->contains(frame.pointer);
+        if (!button->interactable) tint = shade(tint, -0.45f);
+        else if (frame.pressed == &o && hovered) tint = shade(tint, -0.22f);
+        const float drop = 4.f * scale;
+        l.AddRectFilled(ImVec2(b.min.x, b.max.y - rounding), ImVec2(b.max.x, b.max.y + drop), IM_COL32(0, 0, 0, 70),
+                        rounding, ImDrawFlags_RoundCornersBottom);
+      }
+      l.AddImageRounded(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)), b.min, b.max, ImVec2(0.f, 0.f),
+                        ImVec2(1.f, 1.f), rgba(tint), rounding);
+      l.AddRect(b.min, b.max, IM_COL32(0, 0, 0, 90), rounding, 0, std::max(1.f, 1.5f * scale));
+    } else {
       panel(l, b, paint_of(*image), 12.f * scale);
     }
     if (full_screen) l.PopClipRect();
@@ -441,6 +464,27 @@ void UiRenderer::draw_adverts_over(ImDrawList& l, const Engine& engine, const Ui
   draw_adverts(*ads, d);
 }
 
+// The UI's colours are written as they are (no sRGB decode), so a picture is uploaded as plain
+// RGBA for its bytes to come out as they were made; mipmaps keep a large player's picture smooth
+// on a small card.
+unsigned int UiRenderer::picture(const std::string& name) {
+  const TextureData* data = table_ ? table_->find(name) : nullptr;
+  if (!data || data->width <= 0 || data->height <= 0) return 0;
+  UiTexture& t = pictures_[name];
+  if (t.id && t.version == data->version) return t.id;
+  GLint last = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &last);
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  gl::linear_clamp_bound_texture();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data->width, data->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data->rgba.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, GLuint(last));
+  t.version = data->version;
+  return t.id;
+}
+
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0) return;
@@ -455,6 +499,7 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   io.DeltaTime = frame.dt > 0.f ? frame.dt : 1.f / 60.f;
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  table_ = engine.service<TextureTable>();
 
   std::vector<const Object*> canvases;
   for (const Object* root : engine.roots())

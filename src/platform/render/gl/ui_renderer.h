@@ -1,12 +1,15 @@
 // Draws every active Canvas of an engine over the scene through Dear ImGui's draw lists and a
 // DejaVu font atlas (ImGui's own widgets are never used): images as rounded panels, buttons with
-// hover and pressed states, the vector icons (coin, star, lock, gear, pause), fills, texts,
+// hover and pressed states, the vector icons (coin, star, lock, gear, pause), pictures from the
+// engine's texture table (the garage's texture cards), fills, texts,
 // sliders and scroll bars, and over them the adverts on screen (ad_drawing.h). Canvases are drawn
 // lowest sort order first and each depth first in tree order, the order the hit test assumes, so
 // what is drawn on top is what takes a tap.
 //
 // The fonts are rasterised for the canvas's current scale, so text stays crisp at any window size.
 #pragma once
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ namespace bl {
 
 class Engine;
 class Object;
+class TextureTable;
 
 struct UiFrame {
   int width = 0, height = 0;    // the framebuffer, pixels
@@ -54,6 +58,16 @@ class UiRenderer {
   void draw_object(ImDrawList& list, const Object& o, float scale, const UiFrame& frame);
   void draw_overlay(ImDrawList& list, float scale, const UiFrame& frame);
   void draw_adverts_over(ImDrawList& list, const Engine& engine, const UiFrame& frame);
+  // The GL texture of a TextureTable entry for the UI, uploaded when it changes; 0 when the
+  // table has no such name.
+  unsigned int picture(const std::string& name);
+
+  struct UiTexture {
+    unsigned int id = 0;
+    std::uint64_t version = 0;
+  };
+  std::map<std::string, UiTexture, std::less<>> pictures_;
+  const TextureTable* table_ = nullptr;  // the engine's, for the frame being drawn
 
   ImGuiContext* context_ = nullptr;
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)

@@ -1,0 +1,56 @@
+// Scripts press keys as a player at the keyboard does: `key NAME down|up` goes through the game's
+// key handling, so held keys drive with the car's own ramps and Esc pauses and resumes a level;
+// the car section of the dump shows the signed speed and the front wheels' angle.
+#include "level_fixture.h"
+
+namespace bl::test {
+namespace {
+
+TEST(Keys, HeldKeysDriveSteerAndReverseAndEscPausesTheLevel) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(lever_position(game), 0) << "the level starts in park";
+
+  // D on its own takes the lever out of park; then W held is the gas.
+  ASSERT_EQ(game.script("key D down\nkey D up\nframes 1\nkey W down\nseconds 1.5\n"), "");
+  nlohmann::json car = game.dump()["car"];
+  EXPECT_EQ(car["gear_letter"], "D");
+  EXPECT_GT(car["velocity_kmh"].get<double>(), 1.0);
+  EXPECT_EQ(car["steer_deg"].get<double>(), 0.0);
+
+  ASSERT_EQ(game.script("key W up\nkey Left down\nseconds 0.6\n"), "");
+  EXPECT_LT(game.dump()["car"]["steer_deg"].get<double>(), -5.0) << "left is negative";
+
+  // S held brakes to a stop; R puts the lever in reverse, where W drives backwards.
+  ASSERT_EQ(game.script("key Left up\nkey S down\nseconds 2\n"), "");
+  EXPECT_NEAR(game.dump()["car"]["velocity_kmh"].get<double>(), 0.0, 0.05);
+  ASSERT_EQ(game.script("key S up\nkey R down\nkey R up\nkey W down\nseconds 1.5\nkey W up\n"), "");
+  car = game.dump()["car"];
+  EXPECT_EQ(car["gear_letter"], "R");
+  EXPECT_LT(car["velocity_kmh"].get<double>(), -1.0);
+  EXPECT_NEAR(car["speed_kmh"].get<double>(), -car["velocity_kmh"].get<double>(), 1e-3);
+
+  ASSERT_EQ(game.script("key Escape down\nkey Escape up\nframes 1\n"), "");
+  EXPECT_TRUE(game.active(kPausePanel));
+  ASSERT_EQ(game.script("key escape down\nframes 1\nkey escape up\n"), "") << "names are SDL's, any case";
+  EXPECT_FALSE(game.active(kPausePanel));
+}
+
+TEST(Keys, AKeyNameSdlDoesNotKnowOrAWrongDirectionIsRefused) {
+  Game game;
+  const struct {
+    const char* line;
+    const char* says;
+  } cases[] = {
+      {"key Wiggle down", "'Wiggle' is not a key name"},
+      {"key W sideways", "'sideways' is neither down nor up"},
+      {"key W", "key NAME down|up"},
+  };
+  for (const auto& c : cases) EXPECT_NE(game.script(std::string(c.line) + "\n").find(c.says), std::string::npos) << c.line;
+  EXPECT_EQ(game.script("key AC_Back down\nkey AC_Back up\nkey Left_Shift down\nkey Left_Shift up\n"), "")
+      << "an underscore stands for a space";
+}
+
+}  // namespace
+}  // namespace bl::test
