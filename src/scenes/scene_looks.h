@@ -14,6 +14,8 @@ class Object;
 
 // The lot's asphalt with its painted lines, on the level's "Ground" box.
 void dress_ground(Object& ground, const LevelDef& level);
+// The town round the lot and the sea beyond it: decoration outside the walls, with no collider.
+void dress_surroundings(Engine& engine, Object& level, const LevelDef& def);
 // An obstacle box of the level: wall, cone, parked car, ... A parked car is one of `cars`, in
 // the box's size, picked and painted by `index`.
 void dress_obstacle(Object& box, const BoxDef& def, int index, const std::vector<CarDef>& cars);

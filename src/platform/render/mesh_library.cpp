@@ -89,6 +89,10 @@ bool generate(std::string_view name, MeshData& out) {
     out = p[0] == "lot" ? lot(x, y) : bay_lines(x, y);
     return true;
   }
+  if ((p[0] == "town" || p[0] == "sea") && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
+    out = p[0] == "town" ? town(x, y) : sea(x, y);
+    return true;
+  }
   return false;
 }
 

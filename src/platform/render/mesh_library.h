@@ -18,6 +18,8 @@
 //   showroom_floor              the turntable and the hall floor around it
 //   lot:W:L                     asphalt with painted lines for a lot of W x L metres
 //   bay_lines:W:L               the white frame of a W x L metre bay
+//   town:W:L, sea:W:L           in metres about a W x L lot's middle: the harbour town round it
+//                               (decoration: no collider comes from it) and the sea beyond its quay
 // Meshes in metres, for objects of scale 1:
 //   tyre:R:W                    a tyre of radius R and width W centimetres, axle along x
 //   rim:SPOKES:R:W:SIDE         a rim with SPOKES spokes (0: a steel disc) for that tyre, SIDE L or R
