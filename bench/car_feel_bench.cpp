@@ -6,6 +6,9 @@
 //
 //   bench_car_feel_bench               every car of the content folder's cars.json
 //   bench_car_feel_bench 0 4           only cars 0 and 4
+//   bench_car_feel_bench --summary     one row per class (the first car of each), keys as a
+//                                      keyboard player presses them: 0-50 km/h, 50->0 braking,
+//                                      idle creep, lock to lock by keys and by an axis, gas taps
 //   bench_car_feel_bench --reference   three cars made from measurements alone (1,200 kg on
 //                                      0.34 m wheels, 2,000 kg, 1,000 kg on 0.29 m wheels), the
 //                                      same on any tree, for comparing one build with another
@@ -37,6 +40,13 @@ using namespace bl;
 constexpr float kFrame = 1.f / 60.f;
 constexpr float kToDegrees = 57.2957795f;
 
+// The game lets the car creep (its pause panel's switch, on unless the player turns it off); a
+// tree whose car cannot creep builds without it.
+template <class C>
+void let_creep(C& car) {
+  if constexpr (requires { car.idle_creep = true; }) car.idle_creep = true;
+}
+
 // One flat lot, one car, optionally a wall across its way.
 struct Lot {
   HeadlessServices services{"/tmp"};
@@ -61,6 +71,7 @@ struct Lot {
       }
     });
     car = &build_vehicle(engine, def);
+    let_creep(*car);
     o = &car->object();
     Vantor_CarControllerV3::collision_hook = [this](Vantor_CarControllerV3&, const Collision& c) {
       if (c.other->name() == "Wall") ++impacts;
@@ -108,6 +119,7 @@ struct Lot {
 struct Car {
   std::string name;
   VehicleBuild build;
+  int car_class = 0;
 };
 
 // ---- the figures -------------------------------------------------------------------------
@@ -358,6 +370,146 @@ void handbrake(const Car& c) {
               double(yaw_with[0]), double(yaw_with[1]));
 }
 
+
+// ---- the per-class summary ---------------------------------------------------------------
+
+// A level's car: the lever sets the gear, so the brake only brakes.
+struct KeyLot : Lot {
+  explicit KeyLot(const VehicleBuild& def) : Lot(def) {
+    car->semi_automatic_gear = true;
+    ready();
+  }
+  void release_keys() {
+    for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right}) input.set_key(k, false);
+  }
+};
+
+// Seconds from rest to `kmh` with the gas key held, forward or in reverse.
+float key_launch(const Car& c, float kmh, bool reverse) {
+  KeyLot lot(c.build);
+  if (reverse) lot.car->change_gear(-1);
+  lot.input.set_key(Key::Down, true);  // from a standstill held on the brake
+  lot.seconds(1.f);
+  lot.input.set_key(Key::Down, false);
+  lot.input.set_key(Key::Up, true);
+  return lot.until([&] { return lot.car->speed_kmh() >= kmh; }, 30.f);
+}
+
+// Metres to a stop from `kmh` with the brake pedal (the axis) fully down.
+float full_braking(const Car& c, float kmh) {
+  KeyLot lot(c.build);
+  lot.drive_up_to(kmh);
+  const Vec3 p0 = lot.o->position();
+  lot.input.set_axis("Vertical", -1.f);
+  lot.until([&] { return lot.car->speed_kmh() < 0.1f; }, 20.f);
+  return glm::length(lot.o->position() - p0);
+}
+
+// The gas key tapped for `seconds`, a quarter of a second to move the foot, then the brake key
+// held to a stop: how far the car went.
+float key_tap(const Car& c, float seconds) {
+  KeyLot lot(c.build);
+  const Vec3 p0 = lot.o->position();
+  lot.input.set_key(Key::Up, true);
+  lot.seconds(seconds);
+  lot.input.set_key(Key::Up, false);
+  lot.seconds(0.25f);
+  lot.input.set_key(Key::Down, true);
+  lot.seconds(0.1f);
+  lot.until([&] { return lot.car->speed_kmh() < 0.05f; }, 20.f);
+  return glm::length(lot.o->position() - p0);
+}
+
+struct Creep {
+  float drive = 0.f, reverse = 0.f, braked = 0.f, parked = 0.f;  // km/h after 8 s
+};
+Creep idle_creep(const Car& c) {
+  Creep out;
+  for (int k = 0; k < 4; ++k) {
+    KeyLot lot(c.build);
+    if (k == 1) lot.car->change_gear(-1);
+    if (k == 2) lot.input.set_key(Key::Down, true);
+    if (k == 3) lot.car->neutral = true;
+    lot.seconds(8.f);
+    (k == 0 ? out.drive : k == 1 ? out.reverse : k == 2 ? out.braked : out.parked) = lot.car->speed_kmh();
+  }
+  return out;
+}
+
+// Seconds from full left to full right at a standstill: by the keys (left held, then right
+// held), or by an axis swung from -1 to +1.
+float lock_to_lock(const Car& c, bool keys) {
+  KeyLot lot(c.build);
+  lot.input.set_key(Key::Down, true);  // held still against the creep
+  if (keys)
+    lot.input.set_key(Key::Left, true);
+  else
+    lot.input.set_axis("Horizontal", -1.f);
+  lot.seconds(3.f);
+  if (keys) {
+    lot.input.set_key(Key::Left, false);
+    lot.input.set_key(Key::Right, true);
+  } else {
+    lot.input.set_axis("Horizontal", 1.f);
+  }
+  return lot.until([&] { return lot.car->steer_input() >= 0.995f; }, 10.f);
+}
+
+// Seconds the wheels take from full lock back to within a tenth of the centre once let go.
+float steer_return(const Car& c) {
+  KeyLot lot(c.build);
+  lot.input.set_key(Key::Down, true);
+  lot.input.set_key(Key::Left, true);
+  lot.seconds(3.f);
+  lot.input.set_key(Key::Left, false);
+  return lot.until([&] { return lot.car->steer_input() >= -0.1f; }, 10.f);
+}
+
+// The wheels' angle at full lock by the keys, at a standstill and held at 40 km/h.
+float key_lock_at(const Car& c, float kmh) {
+  KeyLot lot(c.build);
+  if (kmh > 0.f) {
+    lot.input.set_key(Key::Up, true);
+    lot.until([&] { return lot.car->speed_kmh() >= kmh; }, 30.f);
+  }
+  lot.input.set_key(Key::Right, true);
+  for (int k = 0; k < 120; ++k) {
+    lot.input.set_key(Key::Up, kmh > 0.f && lot.car->speed_kmh() < kmh);
+    lot.input.set_key(Key::Down, kmh <= 0.f);
+    lot.frame();
+  }
+  return std::abs(lot.car->wheel(kFrontLeft).steer_angle + lot.car->wheel(kFrontRight).steer_angle) * 0.5f;
+}
+
+void summary(const std::vector<Car>& cars, const std::vector<std::string>& classes) {
+  std::printf("%-9s %-9s %6s %6s %6s %7s %7s %6s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s\n", "car", "class", "kg",
+              "0-50", "50-0", "0-10F", "0-10R", "creepD", "creepR", "brake", "P", "l2lK", "l2lA", "ret", "lock0",
+              "lock40", "tap.3", "tap.5", "tap1");
+  std::printf("%-9s %-9s %6s %6s %6s %7s %7s %6s %6s %6s %6s %5s %5s %5s %5s %5s %5s %5s %5s\n", "", "", "", "s", "m", "s",
+              "s", "km/h", "km/h", "km/h", "km/h", "s", "s", "s", "deg", "deg", "m", "m", "m");
+  std::vector<int> seen;
+  for (const Car& c : cars) {
+    const int cls = c.car_class;
+    if (std::find(seen.begin(), seen.end(), cls) != seen.end()) continue;
+    seen.push_back(cls);
+    float to50 = 0.f;
+    {
+      KeyLot lot(c.build);
+      lot.input.set_axis("Vertical", 1.f);
+      to50 = lot.until([&] { return lot.car->speed_kmh() >= 50.f; }, 40.f);
+    }
+    const Creep creep = idle_creep(c);
+    std::printf("%-9s %-9s %6.0f %6.2f %6.2f %7.2f %7.2f %6.2f %6.2f %6.2f %6.2f %5.2f %5.2f %5.2f %5.1f %5.1f %5.2f %5.2f %5.2f\n",
+                c.name.c_str(), cls < int(classes.size()) ? classes[std::size_t(cls)].c_str() : "?",
+                double(c.build.mass), double(to50), double(full_braking(c, 50.f)), double(key_launch(c, 10.f, false)),
+                double(key_launch(c, 10.f, true)), double(creep.drive), double(creep.reverse), double(creep.braked),
+                double(creep.parked), double(lock_to_lock(c, true)), double(lock_to_lock(c, false)),
+                double(steer_return(c)), double(key_lock_at(c, 0.f)), double(key_lock_at(c, 40.f)),
+                double(key_tap(c, 0.3f)), double(key_tap(c, 0.5f)), double(key_tap(c, 1.f)));
+    std::fflush(stdout);
+  }
+}
+
 void run(const Car& c) {
   std::printf("%s (%.0f kg, wheel base %.2f m, track %.2f m, wheels %.2f m)\n", c.name.c_str(), double(c.build.mass),
               double(c.build.wheel_base), double(c.build.track), double(c.build.wheel_radius));
@@ -387,7 +539,7 @@ std::vector<Car> cars_of_content() {
     std::fprintf(stderr, "%s\n", error.c_str());
     return out;
   }
-  for (const CarDef& def : content.cars) out.push_back({def.name, vehicle_build_of(def, def.name)});
+  for (const CarDef& def : content.cars) out.push_back({def.name, vehicle_build_of(def, def.name), def.car_class});
   return out;
 }
 
@@ -416,6 +568,10 @@ int main(int argc, char** argv) {
   }
   const std::vector<Car> cars = cars_of_content();
   if (cars.empty()) return 1;
+  if (argc > 1 && std::string(argv[1]) == "--summary") {
+    summary(cars, game_content().car_classes);
+    return 0;
+  }
   for (std::size_t k = 0; k < cars.size(); ++k) {
     bool wanted = argc < 2;
     for (int a = 1; a < argc; ++a) wanted = wanted || std::atoi(argv[a]) == int(k);

@@ -36,6 +36,12 @@ void showing_buttons(Object& o, std::vector<Button*>& out) {
   for (Object* child : o.children()) showing_buttons(*child, out);
 }
 
+bool quits(const Button& b) {
+  for (const Binding& binding : b.on_click)
+    if (binding.op && binding.op->component == "CanvasManager" && binding.op->name == "Exit") return true;
+  return false;
+}
+
 // The buttons a finger can reach now: a tap at the centre lands on them.
 void reachable_buttons(const Engine& engine, std::vector<Button*>& out) {
   out.clear();
@@ -45,8 +51,8 @@ void reachable_buttons(const Engine& engine, std::vector<Button*>& out) {
   const float w = float(engine.app().screen_width()), h = float(engine.app().screen_height());
   for (Button* b : all) {
     if (!b->active_and_enabled() || !b->interactable) continue;
-    // Quitting would end the run in the middle; every other button is fair game.
-    if (b->object().name() == "ExitBtn") continue;
+    // Quitting would end the run in the middle; every other button is fair game (Exit only asks).
+    if (quits(*b)) continue;
     const auto rect = screen_rect(b->object());
     if (!rect) continue;
     const glm::vec2 at = rect->centre();

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/operations.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/button.h"
 
 namespace bl {
@@ -45,9 +46,7 @@ bool call_menu_operation(Engine& engine, std::string_view name) {
 }
 
 bool press_back(Engine& engine) {
-  const CanvasManager* cm = menu(engine);
-  if (!cm || !cm->BackBtn || !cm->BackBtn->active_in_hierarchy()) return false;
-  Button* back = cm->BackBtn->get<Button>();
+  Button* back = BackKey::top(engine);
   return back && back->press();
 }
 
@@ -67,10 +66,7 @@ bool escape_pressed(Engine& engine) {
   return press_back(engine);
 }
 
-bool back_pressed(Engine& engine) {
-  if (close_help_card(engine)) return true;
-  return !level_running(engine) && press_back(engine);
-}
+bool back_pressed(Engine& engine) { return escape_pressed(engine); }
 
 bool toggle_mute(Engine& engine) {
   SoundSettings* sound = engine.find_component<SoundSettings>();

@@ -17,12 +17,13 @@ const Object* level_overlay(const Engine& engine);
 // Calls CanvasManager.<name> on the scene's menu controller; false when there is none or the
 // operation is not bound.
 bool call_menu_operation(Engine& engine, std::string_view name);
-// Presses the Back button when it is showing; false otherwise.
+// Presses the way back that shows on top (BackKey): a question's No, a notice's close, the
+// screen's Back, and on the main menu Exit, which asks whether to quit; false when none shows.
 bool press_back(Engine& engine);
-// The two ways out that every input shares (keys, gamepad, a phone's back button), so they all
-// mean the same: the "How to play" card, when it shows, closes first and holds the level until
-// it has. Esc / Start then pauses or resumes a level and elsewhere presses Back; B / Back only
-// presses Back, outside a level. Each returns whether it did something.
+// The way out that every input shares (Esc, a phone's back button, the gamepad's B, Back and
+// Start), so they all mean the same: the "How to play" card, when it shows, closes first and holds
+// the level until it has; then a level pauses, or resumes from its pause panel; elsewhere
+// press_back. Both return whether they did something; back_pressed is escape_pressed.
 bool escape_pressed(Engine& engine);
 bool back_pressed(Engine& engine);
 // The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs.

@@ -55,6 +55,9 @@ SDL_GLContext make_context(SDL_Window* window, bool gles) {
 bool GameWindow::display_available(std::string& error) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // A phone's back button comes to the game as AC_Back (the way back: a panel, a pause, "Quit?"),
+  // instead of the system closing the game at the first press.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     error = SDL_GetError();
     return false;

@@ -97,8 +97,10 @@ float PathTracker::pedal_for(const CarReading& car, float target_speed, int dire
   const float moving = car.speed * float(direction);  // positive along the stretch
   if (moving < -0.1f) return -1.f;                   // rolling the wrong way: stop that first
   const float error = target_speed - moving;
-  if (error > 0.f) return std::clamp(0.15f + 0.6f * error, 0.f, 1.f);
-  if (error < -0.15f) return std::clamp(0.8f * error, -1.f, 0.f);
+  // The gearbox's torque converter pulls hard off the line, so the gas is fed gently; the brake
+  // answers sooner, since the car's brakes are a road car's and not a racer's.
+  if (error > 0.f) return std::clamp(0.1f + 0.4f * error, 0.f, 1.f);
+  if (error < -0.1f) return std::clamp(1.2f * error, -1.f, 0.f);
   return 0.f;
 }
 

@@ -14,6 +14,10 @@ VehicleBuild vehicle_build_of(const CarDef& def, const std::string& name) {
   b.track = def.track;
   b.wheel_base = def.wheel_base;
   b.wheel_radius = def.wheel_radius;
+  b.drive = def.drive;
+  b.power_kw = def.power_kw;
+  b.top_kmh = def.top_kmh;
+  b.lock_deg = def.lock_deg;
   return b;
 }
 

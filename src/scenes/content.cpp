@@ -29,6 +29,12 @@ constexpr float kMaxWheelRadius = 0.45f;
 constexpr float kDefaultWheelBaseShare = 0.6f;
 constexpr float kDefaultWheelInset = 0.24f;
 constexpr float kMaxCarMass = 10000.f;
+constexpr float kMinPower = 20.f;    // kW
+constexpr float kMaxPower = 600.f;
+constexpr float kMinTopSpeed = 30.f;  // km/h: below it a lot's straights would be out of reach
+constexpr float kMaxTopSpeed = 300.f;
+constexpr float kMinLock = 25.f;  // degrees
+constexpr float kMaxLock = 45.f;
 
 bool is_texture_group(std::string_view g) {
   for (const char* known : {"factory", "candy", "army", "special", "picture", "decal", "flag", "special_decal"})
@@ -68,6 +74,30 @@ void read_wheels(const ContentFile& file, const json& c, const Field& f, CarDef&
                      "from half the car's width to its width");
 }
 
+// How the car drives: which wheels, how much power, how fast, how far the wheels turn. The rest
+// of the running gear is derived from these and the measurements (vehicle_setup_for).
+void read_drive(const ContentFile& file, const json& c, const Field& f, CarDef& car) {
+  if (c.contains("drive")) {
+    const std::string drive = file.text(c["drive"], f["drive"]);
+    if (drive == "front") car.drive = Drivetrain::FrontWheel;
+    else if (drive == "rear") car.drive = Drivetrain::RearWheel;
+    else if (drive == "all") car.drive = Drivetrain::AllWheel;
+    else file.fail(f["drive"], "must be \"front\", \"rear\" or \"all\", not \"" + drive + "\"");
+  }
+  auto ranged = [&](const char* key, float& v, float lo, float hi, const char* unit) {
+    if (!c.contains(key)) return;
+    v = file.number(c[key], f[key]);
+    if (v < lo || v > hi) {
+      char rule[120];
+      std::snprintf(rule, sizeof rule, "must be from %g to %g (%s), not %g", double(lo), double(hi), unit, double(v));
+      file.fail(f[key], rule);
+    }
+  };
+  ranged("power", car.power_kw, kMinPower, kMaxPower, "kW");
+  ranged("top_speed", car.top_kmh, kMinTopSpeed, kMaxTopSpeed, "km/h");
+  ranged("lock", car.lock_deg, kMinLock, kMaxLock, "degrees");
+}
+
 void read_cars(const std::filesystem::path& folder, GameContent& out) {
   const ContentFile file(folder, "cars.json");
   const json& root = file.object(file.root(), Field(""), {"classes", "cars"});
@@ -83,7 +113,8 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
   for (std::size_t k = 0; k < cars.size(); ++k) {
     const Field f = cars_f[k];
     const json& c = file.object(cars[k], f, {"name", "class", "price", "body_color"},
-                                {"size", "mass", "wheel_base", "track", "wheel_radius", "details"});
+                                {"size", "mass", "wheel_base", "track", "wheel_radius", "drive", "power", "top_speed", "lock",
+                                 "details"});
     CarDef car;
     car.name = file.text(c["name"], f["name"]);
     car.car_class = file.integer(c["class"], f["class"], 0, class_count - 1, class_rule);
@@ -95,6 +126,7 @@ void read_cars(const std::filesystem::path& folder, GameContent& out) {
       if (car.mass < kMinCarMass || car.mass > kMaxCarMass) file.fail(f["mass"], "must be from 200 to 10000 (kg)");
     }
     read_wheels(file, c, f, car);
+    read_drive(file, c, f, car);
     if (c.contains("details")) {
       if (!c["details"].is_string()) file.fail(f["details"], "must be a string of detail letters");
       car.details = c["details"].get<std::string>();

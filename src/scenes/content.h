@@ -35,6 +35,7 @@
 
 #include "platform/core/math.h"
 #include "platform/ui/color.h"
+#include "platform/vehicle/vehicle_mechanics.h"
 
 namespace bl {
 
@@ -58,6 +59,12 @@ struct CarDef {
   float wheel_base = 0.f;       // m, front axle to rear axle
   float track = 0.f;            // m, between the middles of the left and right wheels
   float wheel_radius = 0.34f;   // m
+  // How it drives; absent in the file, a front-driven car with the pull of its mass (the
+  // vehicle builder's reference), 60 km/h at most and a 38 degree lock.
+  Drivetrain drive = Drivetrain::FrontWheel;  // "drive": "front", "rear" or "all"
+  float power_kw = 0.f;     // "power": peak engine power in kW; 0 derives it from the mass
+  float top_kmh = 60.f;     // "top_speed": km/h forward
+  float lock_deg = 38.f;    // "lock": the front wheels' full lock at walking pace, degrees
   // What tells the car from the others of its class: letters of the mesh library's car
   // details (a spoiler, a roof rack, a two-tone roof, ...); empty for a plain body.
   std::string details;

@@ -45,6 +45,7 @@ void build_main_scene(Engine& engine) {
 
   // The garage, over the showroom and the HUD it hangs from.
   build_garage(scene);
+  build_quit_question(scene);
   build_help(scene);  // last: the card lies over every panel
 }
 

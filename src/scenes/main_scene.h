@@ -24,6 +24,7 @@
 //                                   (main_scene_hud.cpp has the tree)
 //     LevelCompletePanel, LevelFailedPanel, PausePanel      the end-of-level panels, hidden
 //     BackBtn, Transission/Transission{k}
+//     QuitPanel/Panel/YesBtn, NoBtn "Quit Bayline?", asked by ExitBtn (QuitQuestion on the root Quit)
 //   Showroom/Car{n}                 Cars[n] (tag "Player"): RigidBody, Vantor_CarControllerV3, with
 //                                   PlayerCol (its collider), WheelFL..WheelRR, Body, Neon, PlayerCam
 //   Showroom/Views/View{k}          the showroom camera's viewpoints

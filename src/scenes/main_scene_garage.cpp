@@ -49,6 +49,7 @@
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
+#include "platform/ui/back_key.h"
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
@@ -352,6 +353,7 @@ void build_garage_notices(Garage& g) {
   also_hides(yes, ok);
   Button& no = ui::button(e, &ok, "NoBtn", "Stay", {130.f, -60.f}, {220.f, 84.f});
   also_hides(no, ok);
+  ui::answers_back(no, BackKey::kQuestion);
   g.flow.OkPanel = &ok;
 
   Object& coins = ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f}));
@@ -359,6 +361,7 @@ void build_garage_notices(Garage& g) {
   ui::label(e, &coins, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &coins, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 84.f});
   also_hides(close, coins);
+  ui::answers_back(close, BackKey::kNotice);
   g.shop.CoinsError = &coins;
 
   // "Saved" after every Select, just above the panel's Select button, where the eye already is.
@@ -484,9 +487,9 @@ void build_garage(MainScene& s) {
   ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
             {900.f, 34.f}, 24.f);
   flow.CanvasCam = &canvas_cam;
-  ui::keep_to_edge(
-      ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back")).object(),
-      1.f);
+  Button& garage_back =
+      ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
+  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f);
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},

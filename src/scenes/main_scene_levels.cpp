@@ -12,6 +12,7 @@
 #include "platform/core/operations.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/tap_blocker.h"
+#include "platform/ui/back_key.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
 
@@ -159,8 +160,9 @@ void build_season_car_panels(MainScene& s) {
       ui::button(e, &panel, "Ok" + std::to_string(car), s.content.cars[std::size_t(car)].name, place, {260.f, 76.f},
                  bind(s.cm, "Ok", OpArg::of(car)));
     }
-    ui::button(e, &panel, "CloseBtn", "Close", {0.f, -175.f}, {200.f, 64.f}, bind(s.cm, "CloseCarChoice"),
-               ui::kDangerColor);
+    ui::answers_back(ui::button(e, &panel, "CloseBtn", "Close", {0.f, -175.f}, {200.f, 64.f},
+                                bind(s.cm, "CloseCarChoice"), ui::kDangerColor),
+                     BackKey::kNotice);
     s.cm.SeasonCarSelectPanel.push_back(&panel);
   }
 }

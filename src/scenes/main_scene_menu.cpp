@@ -4,6 +4,9 @@
 #include "platform/core/log.h"
 #include "platform/core/operations.h"
 #include "platform/ui/rect_layout.h"
+#include "flow/quit_question.h"
+#include "platform/ui/back_key.h"
+#include "platform/ui/tap_blocker.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/ui_build.h"
@@ -31,7 +34,9 @@ void build_top_bar_and_main_panel(MainScene& s) {
   ui::label(e, &main, "Title", "Bayline", {0.f, 170.f}, {900.f, 120.f}, 96.f).bold = true;
   ui::label(e, &main, "Tagline", "Park it right.", {0.f, 95.f}, {900.f, 40.f}, 30.f);
   ui::button(e, &main, "PlayBtn", "Play", {0.f, -30.f}, {340.f, 100.f}, bind(s.cm, "Play")).first_focus = true;
-  ui::button(e, &main, "ExitBtn", "Exit", {0.f, -160.f}, {240.f, 70.f}, bind(s.cm, "Exit"), ui::kDangerColor);
+  // Exit asks first (build_quit_question binds it); back from the main menu is Exit.
+  ui::answers_back(ui::button(e, &main, "ExitBtn", "Exit", {0.f, -160.f}, {240.f, 70.f}, ui::kDangerColor),
+                   BackKey::kLeave);
   ui::button(e, &main, "MoreGamesBtn", "More games", {470.f, -300.f}, {260.f, 56.f},
              bind(s.cm, "OpenUrl", OpArg::of(std::string(kMoreGamesUrl))));
   s.cm.MainPanel = &main;
@@ -58,7 +63,8 @@ void build_mode_panel(MainScene& s) {
 // =============================================================================================
 void build_back_button_and_transitions(MainScene& s) {
   Engine& e = s.engine;
-  Button& back = ui::button(e, &s.canvas, "BackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bind(s.cm, "Back"));
+  Button& back = ui::answers_back(
+      ui::button(e, &s.canvas, "BackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bind(s.cm, "Back")), BackKey::kStep);
   ui::hidden(ui::keep_to_edge(back.object(), 1.f));
   s.cm.BackBtn = &back.object();
 
@@ -87,12 +93,34 @@ void set_cross_promo_template(MainScene& s) {
     if (CanvasManager* cm = canvas ? canvas->get<CanvasManager>() : nullptr)
       ui::button(e, &popup, "OpenBtn", "Have a look", {-130.f, -110.f}, {220.f, 64.f},
                  bind(*cm, "OpenUrl", OpArg::of(std::string(kMoreGamesUrl))));
-    Button& close = ui::button(e, &popup, "CloseBtn", "Close", {130.f, -110.f}, {220.f, 64.f}, ui::kDangerColor);
+    Button& close = ui::answers_back(
+        ui::button(e, &popup, "CloseBtn", "Close", {130.f, -110.f}, {220.f, 64.f}, ui::kDangerColor), BackKey::kNotice);
     ClosePanel& closer = close.object().add<ClosePanel>();
     closer.Panel = &popup;
     close.on_click.push_back(bind(closer, "Close"));
     return popup;
   };
+}
+
+// =============================================================================================
+// QuitPanel: "Quit Bayline?", asked by the main menu's Exit (and so by the way back from there)
+// =============================================================================================
+void build_quit_question(MainScene& s) {
+  register_quit_question_operations();
+  Engine& e = s.engine;
+  QuitQuestion& question = e.create("Quit").add<QuitQuestion>();
+  Object& root = ui::hidden(ui::panel(e, &s.canvas, "QuitPanel", {0.f, 0.f}, kScreen, {0.f, 0.f, 0.f, 0.55f}));
+  root.add<TapBlocker>();  // the question takes every tap until it is answered
+  Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {640.f, 300.f});
+  ui::label(e, &panel, "Title", "Quit Bayline?", {0.f, 80.f}, {600.f, 70.f}, 48.f).bold = true;
+  ui::label(e, &panel, "Detail", "Your cars, coins and levels are saved.", {0.f, 20.f}, {600.f, 40.f}, 28.f);
+  ui::button(e, &panel, "YesBtn", "Quit", {-150.f, -80.f}, {240.f, 96.f}, bind(s.cm, "Exit"), ui::kDangerColor);
+  Button& no = ui::button(e, &panel, "NoBtn", "Stay", {150.f, -80.f}, {240.f, 96.f}, bind(question, "Cancel"));
+  no.first_focus = true;  // Enter or A keeps the game running
+  ui::answers_back(no, BackKey::kQuestion);
+  question.Panel = &root;
+  if (Object* exit = s.cm.MainPanel ? s.cm.MainPanel->find_child("ExitBtn") : nullptr)
+    exit->get<Button>()->on_click.push_back(bind(question, "Ask"));
 }
 
 }  // namespace bl

@@ -26,6 +26,7 @@ void build_mode_panel(MainScene& scene);
 void build_level_hud(MainScene& scene);
 void build_end_panels(MainScene& scene);
 void build_back_button_and_transitions(MainScene& scene);
+void build_quit_question(MainScene& scene);
 void set_cross_promo_template(MainScene& scene);
 
 // main_scene_showroom.cpp

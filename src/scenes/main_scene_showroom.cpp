@@ -9,6 +9,7 @@
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vehicle_builder.h"
 #include "scenes/car_vehicle_build.h"
+#include "platform/ui/back_key.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/scene_looks.h"
@@ -93,6 +94,7 @@ void build_coins_error(MainScene& s, Object& garage) {
   ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
   close.first_focus = true;
+  ui::answers_back(close, BackKey::kNotice);
   ClosePanel& closer = close.object().add<ClosePanel>();
   closer.Panel = &notice;
   close.on_click.push_back(bind(closer, "Close"));

@@ -1,5 +1,6 @@
 #include "scenes/ui_build.h"
 
+#include "platform/ui/back_key.h"
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
 
@@ -41,6 +42,11 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
     Text& t = label(engine, &o, "Label", text, {0.f, 0.f}, size, size.y >= 80.f ? 36.f : 26.f);
     t.bold = true;
   }
+  return b;
+}
+
+Button& answers_back(Button& b, int layer) {
+  b.object().add<BackKey>().layer = layer;
   return b;
 }
 

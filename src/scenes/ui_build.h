@@ -49,6 +49,10 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
 // canvas leaves room above and below the reference layout (edge_anchor.h).
 Object& keep_to_edge(Object& o, float edge);
 
+// The button the way back (a phone's back button, Esc, the gamepad's B) presses while it shows,
+// at `layer` (BackKey: a screen's Back, a notice's close, a question's No).
+Button& answers_back(Button& b, int layer);
+
 // Shown or hidden as the scene starts.
 inline Object& hidden(Object& o) {
   o.set_active(false);

@@ -112,7 +112,7 @@ TEST(Content, BrokenFilesAreRefusedNamingFileAndField) {
        "cars[0].body_color: must be a colour written \"#RRGGBB\""},
       {"misspelt field", "cars.json", [](json& j) { j["cars"][6]["prize"] = 3; },
        "cars[6].prize: unknown field (expected name, class, price, body_color, size, mass, wheel_base, track, wheel_radius, "
-       "details)"},
+       "drive, power, top_speed, lock, details)"},
       {"a detail the bodies do not have", "cars.json", [](json& j) { j["cars"][3]["details"] = "rsQ"; },
        "cars[3].details: must hold only the detail letters"},
       {"details as a list", "cars.json", [](json& j) { j["cars"][3]["details"] = {"r", "s"}; },

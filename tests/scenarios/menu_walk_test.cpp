@@ -98,7 +98,15 @@ TEST(MenuWalk, EveryMenuButtonReachesItsOperation) {
   EXPECT_TRUE(game.active("Canvas/MainPanel"));
   EXPECT_FALSE(game.active("Canvas/BackBtn"));
 
-  ASSERT_EQ(game.script("press Canvas/MainPanel/ExitBtn\n"), "");
+  // Exit asks first: No stays, Yes quits.
+  ASSERT_EQ(game.script("press Canvas/MainPanel/ExitBtn\nframes 1\n"), "");
+  EXPECT_TRUE(game.active("Canvas/QuitPanel"));
+  EXPECT_FALSE(game.runtime().quit_requested());
+  ASSERT_EQ(game.script("press Canvas/QuitPanel/Panel/NoBtn\nframes 1\n"), "");
+  EXPECT_FALSE(game.active("Canvas/QuitPanel"));
+  EXPECT_TRUE(game.active("Canvas/MainPanel"));
+  EXPECT_FALSE(game.runtime().quit_requested());
+  ASSERT_EQ(game.script("press Canvas/MainPanel/ExitBtn\nframes 1\npress Canvas/QuitPanel/Panel/YesBtn\n"), "");
   EXPECT_TRUE(game.runtime().quit_requested());
   AdHooks::interstitial = nullptr;
 }
@@ -137,7 +145,9 @@ TEST(MenuWalk, BackClosesAnOpenCarChoicePanelOnTheWayOut) {
                         "press Canvas/BackBtn\n"
                         "frames 1\n"
                         "expect active Canvas/MainPanel\n"
-                        "press Canvas/MainPanel/ExitBtn\n"),
+                        "press Canvas/MainPanel/ExitBtn\n"
+                        "frames 1\n"
+                        "press Canvas/QuitPanel/Panel/YesBtn\n"),
             "");
   EXPECT_TRUE(game.runtime().quit_requested());
   EXPECT_EQ(game.prefs().get_int("SelectedCar", -1), 0) << "no car was taken on the way out";

@@ -161,6 +161,8 @@ TEST_F(DashboardTest, GasPedalIsHeldWhileThePointerThatPressedItStaysDown) {
   input.set_pointer(pedal + glm::vec2(50.f, 70.f), true);  // inside, near a corner
   frames(2);
   EXPECT_TRUE(gas->held());
+  EXPECT_GT(car.throttle_input(), 0.f);  // an on/off pad eases in as a key does
+  seconds(1.f);
   EXPECT_EQ(car.throttle_input(), 1.f);
   input.set_pointer({10.f, 10.f}, true);  // slides off, still down: still held
   frame();
@@ -170,6 +172,7 @@ TEST_F(DashboardTest, GasPedalIsHeldWhileThePointerThatPressedItStaysDown) {
   input.set_pointer({10.f, 10.f}, false);
   frames(2);
   EXPECT_FALSE(gas->held());
+  frames(10);
   EXPECT_EQ(car.throttle_input(), 0.f);
 
   input.set_pointer(pedal + glm::vec2(70.f, 0.f), true);  // just outside
@@ -195,20 +198,22 @@ TEST_F(DashboardTest, ScriptedPressesOfEachKind) {
   auto release = [&](ControlKind k) { controls[int(k)]->release(); };
 
   press(ControlKind::Brake);
-  frame();
-  EXPECT_EQ(car.brake_input(), 0.f);  // at a standstill the automatic took reverse...
+  seconds(0.2f);  // the pad eases in as a foot does, and once it is down...
+  EXPECT_EQ(car.brake_input(), 0.f);  // ...at a standstill the automatic takes reverse...
   EXPECT_EQ(car.gear(), -1);
-  EXPECT_EQ(car.throttle_input(), 1.f);  // ...and the brake pedal drives backwards
+  EXPECT_GT(car.throttle_input(), 0.f);  // ...and the brake pedal drives backwards
+  seconds(1.f);
+  EXPECT_EQ(car.throttle_input(), 1.f);
   release(ControlKind::Brake);
   press(ControlKind::Right);
   press(ControlKind::Handbrake);
-  seconds(0.5f);
+  seconds(1.2f);
   EXPECT_EQ(car.steer_input(), 1.f);
   EXPECT_TRUE(car.handbrake());
   release(ControlKind::Right);
   release(ControlKind::Handbrake);
   press(ControlKind::Left);
-  seconds(0.5f);
+  seconds(1.2f);
   EXPECT_EQ(car.steer_input(), -1.f);
   release(ControlKind::Left);
 
@@ -229,6 +234,8 @@ TEST_F(DashboardTest, ScriptedPressesOfEachKind) {
 
   press(ControlKind::Gas);
   frame();
+  EXPECT_GT(car.throttle_input(), 0.f);
+  seconds(1.f);
   EXPECT_EQ(car.throttle_input(), 1.f);
 }
 

@@ -79,12 +79,12 @@ TEST_F(HooksTest, KeysOnlyInKeyboardControlAxesAlways) {
   frame();  // the key eases in, on top of the axis...
   EXPECT_GT(car.throttle_input(), 0.5f);
   EXPECT_LT(car.throttle_input(), 0.6f);
-  seconds(0.2f);
+  seconds(0.5f);
   EXPECT_EQ(car.throttle_input(), 1.f);  // ...and they add up, within full throttle
 }
 
-// Keys are all or nothing; the car takes them as a foot and hands would: a third of a second to
-// full gas or full lock, a tap of the gas key a nudge.
+// Keys are all or nothing; the car takes them as a foot and hands would: at parking speed most of
+// a second to full gas and over half a second to full lock, a tap of the gas key a nudge.
 TEST_F(HooksTest, KeysEaseInAndATapIsANudge) {
   Vantor_CarControllerV3& car = make_car();
   car.start_engine();
@@ -95,12 +95,15 @@ TEST_F(HooksTest, KeysEaseInAndATapIsANudge) {
   EXPECT_GT(car.throttle_input(), 0.f);
   EXPECT_LT(car.throttle_input(), 0.1f);
   EXPECT_LT(car.steer_input(), 0.1f);
+  seconds(0.4f);
+  EXPECT_LT(car.throttle_input(), 0.7f) << "still easing in";
+  EXPECT_LT(car.steer_input(), 0.8f);
   seconds(0.5f);
   EXPECT_EQ(car.throttle_input(), 1.f);
   EXPECT_EQ(car.steer_input(), 1.f);
   input.set_key(Key::W, false);
   input.set_key(Key::D, false);
-  seconds(0.3f);
+  seconds(0.6f);
   EXPECT_EQ(car.throttle_input(), 0.f);
   EXPECT_EQ(car.steer_input(), 0.f);
 

@@ -125,11 +125,12 @@ TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
   EXPECT_EQ(front(game), nullptr);
 }
 
-TEST(WindowAdverts, EscAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
+TEST(WindowAdverts, EscThePhonesBackAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
   to_main_menu(game);
   const std::vector<std::function<void()>> closers = {[&] { game.key(SDLK_ESCAPE, true); },
+                                                      [&] { game.key(SDLK_AC_BACK, true); },
                                                       [&] { game.pad_button(SDL_CONTROLLER_BUTTON_B); }};
   // The focus keys wait behind the advert: Tab, the arrows and Enter press nothing under it.
   ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
@@ -157,7 +158,7 @@ TEST(WindowAdverts, EscAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt)
     closers[k]();
     game.frames(2);
     EXPECT_EQ(front(game), nullptr) << k;
-    // Esc and B are Back in the showroom; the one that closed the advert went no further.
+    // Esc, Back and B are Back in the showroom; the one that closed the advert went no further.
     EXPECT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy()) << k;
     game.window().detach();  // the interstitial reloads unseen
     ASSERT_EQ(game.script("call CanvasManager.Back\nseconds 1\n"), "");

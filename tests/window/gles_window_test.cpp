@@ -69,6 +69,8 @@ const Scene kScenes[] = {
 };
 #undef BOOT
 
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
 class WindowGles : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(WindowGles, LooksTheSameThroughGlEsAsThroughDesktopGl) {

@@ -32,12 +32,26 @@ constexpr float kDefaultHalfBase = 1.3f;
 bool is_right(int wheel) { return wheel == kFrontRight || wheel == kRearRight; }
 bool is_front(int wheel) { return wheel == kFrontLeft || wheel == kFrontRight; }
 
-// Keys ease in as a foot and hands would (seconds from rest to full, and back to rest): a tap
-// of the gas key is a nudge, not a jump to full throttle.
-constexpr float kKeyPedalRise = 0.35f;
-constexpr float kKeyPedalFall = 0.12f;
-constexpr float kKeySteerRise = 0.3f;
-constexpr float kKeySteerFall = 0.15f;
+// On/off controls (keys, the gamepad's d-pad, the dashboard's pads) ease in as a foot and hands
+// would, seconds from rest to full and back to rest. At parking speed the gas builds up over
+// most of a second, so a tap of a tenth of a second more or less moves the car a few centimetres
+// more or less, not half a metre; above kBriskSpeed it builds up as quickly as a driver's foot.
+constexpr float kDigitalPedalRiseParking = 0.8f;
+constexpr float kDigitalPedalRiseBrisk = 0.35f;
+constexpr float kDigitalPedalFall = 0.12f;
+constexpr float kBriskSpeed = 15.f / 3.6f;  // m/s
+// The steering turns from full left to full right in 1.1 s (0.5 s back to the centre, 0.6 s out
+// to the other lock), about as fast as hands turn a wheel when parking, and comes back to the
+// centre at the same pace when let go, slow enough to follow on screen...
+constexpr float kDigitalSteerRise = 0.6f;
+constexpr float kDigitalSteerFall = 0.5f;
+// ...and above parking speed the keys ask for less than the full lock, down to this share of it
+// at kDigitalSteerNarrowSpeed and above, so a held key bends the car's path instead of flicking it.
+constexpr float kDigitalSteerAtSpeed = 0.5f;
+constexpr float kDigitalSteerFullSpeed = 10.f / 3.6f;    // m/s
+constexpr float kDigitalSteerNarrowSpeed = 40.f / 3.6f;  // m/s
+// An analog stick and the touch wheel are direct: the wheels follow them at the steering's own
+// rate (mechanics.steer_rate), since the thumb already doses them.
 
 float approach(float value, float target, float step) {
   return value < target ? std::min(target, value + step) : std::max(target, value - step);
@@ -162,28 +176,42 @@ void Vantor_CarControllerV3::read_controls(float dt) {
     using P = Input::PadButton;
     using A = Input::PadAxis;
     const Input& in = input_of(engine());
+    // Analog sources, taken as they are.
     vertical = in.axis("Vertical") + in.pad_axis(A::RightTrigger) - in.pad_axis(A::LeftTrigger);
-    horizontal = in.axis("Horizontal") + in.pad_axis(A::LeftX) + float(in.pad_held(P::DpadRight)) -
-                 float(in.pad_held(P::DpadLeft));
+    horizontal = in.axis("Horizontal") + in.pad_axis(A::LeftX);
     hand = in.pad_held(P::South);
+    // On/off sources, summed and then eased in together.
+    float digital_vertical = 0.f;
+    float digital_horizontal = float(in.pad_held(P::DpadRight)) - float(in.pad_held(P::DpadLeft));
     if (keyboard_control) {
-      vertical += gas_keys_.step(keyboard_vertical(in), dt, kKeyPedalRise, kKeyPedalFall);
-      horizontal += steer_keys_.step(keyboard_horizontal(in), dt, kKeySteerRise, kKeySteerFall);
+      digital_vertical += keyboard_vertical(in);
+      digital_horizontal += keyboard_horizontal(in);
       hand = hand || in.key_held(Key::Space);
-    } else {
-      gas_keys_ = steer_keys_ = KeyRamp{};
     }
     for (const Vantor_UIDashboardButton* b : Vantor_UIDashboardButton::enabled_controls()) {
       if (&b->engine() != &engine() || !b->held()) continue;
       switch (b->_buttonType) {
-        case ControlKind::Gas: vertical += 1.f; break;
-        case ControlKind::Brake: vertical -= 1.f; break;
-        case ControlKind::Left: horizontal -= 1.f; break;
-        case ControlKind::Right: horizontal += 1.f; break;
+        case ControlKind::Gas: digital_vertical += 1.f; break;
+        case ControlKind::Brake: digital_vertical -= 1.f; break;
+        case ControlKind::Left: digital_horizontal -= 1.f; break;
+        case ControlKind::Right: digital_horizontal += 1.f; break;
         case ControlKind::Handbrake: hand = true; break;
         default: break;
       }
     }
+    const float speed = speed_kmh() / 3.6f;
+    const float brisk = std::clamp(speed / kBriskSpeed, 0.f, 1.f);
+    // The gentle rise is for the gas; the brake comes on as quickly as a foot stamps on it.
+    const float asked = std::clamp(digital_vertical, -1.f, 1.f);
+    const bool gas = (semi_automatic_gear || gear_ == 0) ? asked > 0.f : asked < 0.f;
+    const float pedal_rise =
+        gas ? kDigitalPedalRiseParking + (kDigitalPedalRiseBrisk - kDigitalPedalRiseParking) * brisk : kDigitalPedalRiseBrisk;
+    const float narrow =
+        std::clamp((speed - kDigitalSteerFullSpeed) / (kDigitalSteerNarrowSpeed - kDigitalSteerFullSpeed), 0.f, 1.f);
+    const float steer_reach = 1.f + (kDigitalSteerAtSpeed - 1.f) * narrow;
+    vertical += gas_keys_.step(asked, dt, pedal_rise, kDigitalPedalFall);
+    horizontal += steer_keys_.step(std::clamp(digital_horizontal, -1.f, 1.f) * steer_reach, dt, kDigitalSteerRise,
+                                   kDigitalSteerFall);
     vertical = std::clamp(vertical, -1.f, 1.f);
     horizontal = std::clamp(horizontal, -1.f, 1.f);
   }
@@ -197,6 +225,7 @@ void Vantor_CarControllerV3::read_controls(float dt) {
   controls_.direction = int(direction);
   controls_.engine_running = engine_running_;
   controls_.park = neutral;
+  controls_.creep = idle_creep;
   const bool outward = horizontal * controls_.steer >= 0.f && std::abs(horizontal) > std::abs(controls_.steer);
   controls_.steer = approach(controls_.steer, horizontal, (outward ? mechanics.steer_rate : mechanics.steer_return_rate) * dt);
 }

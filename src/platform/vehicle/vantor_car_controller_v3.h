@@ -20,8 +20,10 @@
 //      goes down (start_engine_key_went_down) in keyboard control;
 //   2. the controls are read (only by the active player car; every other car gets none):
 //      the axes and the gamepad always, the keys (arrows or WASD, space for the handbrake) when
-//      keyboard_control is on, and the dashboard's held controls. The keys ease in: full gas
-//      or full lock takes about a third of a second to build up, as a foot or hands would;
+//      keyboard_control is on, and the dashboard's held controls. The on/off ones (keys, d-pad,
+//      dashboard pads) ease in as a foot or hands would: at parking speed full gas takes most of
+//      a second and lock to lock about a second; at speed the keys steer less than full lock.
+//      Analog ones (axes, sticks, triggers, the touch wheel's axis) are taken as they are;
 //   3. automatic gear changes, then gas and brake from the pedal directions, steering eased
 //      toward its target, the readings the dashboard and scripts show;
 //   4. the wheel models are placed: suspension, steering, spin and camber.
@@ -87,6 +89,10 @@ class Vantor_CarControllerV3 final : public Component {
   std::vector<RimModel> rim_models;
   bool keyboard_control = true;
   bool start_engine_on_start = false;  // a level expects the engine off until it is started
+  // In D or R with neither pedal down the idling engine drags the car along at a walking pace
+  // (mechanics.creep_kmh), as an automatic car creeps; the brake or park holds it. Off here:
+  // the game's own setting switches it (level/idle_creep_choice.h).
+  bool idle_creep = false;
 
   // ---- driving state ----
   bool neutral = false;

@@ -1,5 +1,6 @@
 #include "platform/vehicle/vehicle_builder.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -34,6 +35,16 @@ VehicleBuild checked(VehicleBuild d) {
     d.ground_clearance = defaults.ground_clearance;
   }
   if (!std::isfinite(d.center_of_mass_height)) d.center_of_mass_height = defaults.center_of_mass_height;
+  if (!std::isfinite(d.power_kw) || d.power_kw < 0.f) {
+    log_warn("vehicle %s: power %g cannot be below 0; using the pull of its mass", d.name.c_str(), double(d.power_kw));
+    d.power_kw = 0.f;
+  }
+  positive(d.top_kmh, defaults.top_kmh, "top speed", d.name);
+  if (!std::isfinite(d.lock_deg) || d.lock_deg < 10.f || d.lock_deg > 60.f) {
+    log_warn("vehicle %s: lock %g must be from 10 to 60 degrees; using %g", d.name.c_str(), double(d.lock_deg),
+             double(defaults.lock_deg));
+    d.lock_deg = defaults.lock_deg;
+  }
   return d;
 }
 
@@ -43,9 +54,17 @@ constexpr float kReferenceMass = 1200.f;
 constexpr float kReferenceWheelRadius = 0.34f;
 constexpr float kMassExponent = 0.7f;
 constexpr float kDampingRatio = 0.5f;
-constexpr float kBrakeG = 0.9f;
+constexpr float kBrakeG = 0.65f;
 constexpr float kHandbrakeG = 0.42f;  // each rear wheel
 constexpr float kEngineBrakingG = 0.1f;
+constexpr float kSteerAtTopSpeedShare = 12.f / 38.f;
+
+// The reference engine's peak power in kW, from its torque curve.
+float peak_power_kw(const VehicleMechanics& m) {
+  float best = 0.f;
+  for (const TorquePoint& p : m.torque_curve) best = std::max(best, p.torque * p.rpm * 2.f * 3.14159265f / 60.f / 1000.f);
+  return best > 0.f ? best : 1.f;
+}
 
 }  // namespace
 
@@ -56,8 +75,13 @@ VehicleSetup vehicle_setup_for(const VehicleBuild& raw) {
   VehicleTuning& t = out.stock_tuning;
   const float weight = d.mass * kGravity;
   m.wheel_radius = d.wheel_radius;
-  const float pull = std::pow(d.mass / kReferenceMass, kMassExponent) * (d.wheel_radius / kReferenceWheelRadius);
+  const float engine = d.power_kw > 0.f ? d.power_kw / peak_power_kw(m) : std::pow(d.mass / kReferenceMass, kMassExponent);
+  const float pull = engine * (d.wheel_radius / kReferenceWheelRadius);
   for (TorquePoint& p : m.torque_curve) p.torque *= pull;
+  m.drivetrain = d.drive;
+  m.max_forward_kmh = d.top_kmh;
+  m.max_steer_angle = d.lock_deg;
+  m.steer_angle_at_top_speed = d.lock_deg * kSteerAtTopSpeedShare;
   m.brake_force = kBrakeG * weight / 4.f;
   m.handbrake_force = kHandbrakeG * weight;
   m.engine_braking_force = kEngineBrakingG * weight;

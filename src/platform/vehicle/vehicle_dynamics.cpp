@@ -30,6 +30,21 @@ constexpr float kSettleDeceleration = 2.5f;
 constexpr float kHoldEngageSpeed = 0.05f;
 // Above this speed the handbrake lets the rear tyres slide.
 constexpr float kHandbrakeSlideSpeed = 2.f;
+// The creep's pull fades out over the last 0.4 m/s below the creep speed, so it settles there.
+constexpr float kCreepBand = 0.4f;
+// At parking speed every car pulls alike, however strong its engine: the drive takes at most
+// this share of the car's weight up to kParkingPullSpeed, and is free of the bound from
+// kParkingPullFree, so a super car is quick on the road and as easy to dose in a bay as a hatch.
+constexpr float kParkingPullG = 0.28f;
+// The automatic gearbox's torque converter multiplies the engine's torque when the car is slow
+// against the engine: one and a half times at a standstill, fading out by kConverterSpeed. It is what lets a
+// heavy car pull as readily as a light one off the line, up to the bound above.
+constexpr float kConverterGain = 1.5f;
+constexpr float kConverterSpeed = 15.f / 3.6f;  // m/s
+constexpr float kParkingPullSpeed = 10.f / 3.6f;  // m/s
+constexpr float kParkingPullFree = 20.f / 3.6f;
+// A brake pedal or throttle above this is a foot on it.
+constexpr float kPedalTouch = 0.02f;
 
 float radians(float degrees) { return degrees * kPi / 180.f; }
 float degrees(float radians) { return radians * 180.f / kPi; }
@@ -69,7 +84,7 @@ void VehicleDynamics::physics_substep(float dt) {
     // Asleep means still: nothing to hold. Only the throttle has a reason to wake it, but the
     // steering wheel turns the front wheels at a standstill as in any car.
     steer_wheels(0.f);
-    if (controls_->throttle <= 0.01f) return;
+    if (controls_->throttle <= 0.01f && !creeping()) return;
     body.wake_up();
   }
   const Vec3 position = body.simulated_position();
@@ -78,6 +93,12 @@ void VehicleDynamics::physics_substep(float dt) {
   steer_wheels(speed);
   suspension(dt, position, rotation);
   tyres(dt, position, rotation, speed);
+}
+
+bool VehicleDynamics::creeping() const {
+  const VehicleControls& in = *controls_;
+  return in.creep && in.engine_running && !in.park && !in.handbrake && in.throttle < kPedalTouch &&
+         in.brake < kPedalTouch && mechanics_->creep_kmh > 0.f;
 }
 
 void VehicleDynamics::steer_wheels(float speed) {
@@ -160,16 +181,32 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
   const float along = speed * float(in.direction);  // speed in the direction the gear drives
   const float limit = (in.direction < 0 ? s.max_reverse_kmh : s.max_forward_kmh) / 3.6f;
   const float limiter = std::clamp((limit - along) / kLimiterBand, 0.f, 1.f);
-  const float drive_total = in.throttle * torque_at(s, engine_rpm_) * gear_ratio / std::max(0.05f, s.wheel_radius) *
-                            limiter * float(in.direction);
+  const float converter = 1.f + (kConverterGain - 1.f) * std::clamp(1.f - std::abs(speed) / kConverterSpeed, 0.f, 1.f);
+  float drive_total = in.throttle * torque_at(s, engine_rpm_) * converter * gear_ratio /
+                      std::max(0.05f, s.wheel_radius) * limiter * float(in.direction);
+  {
+    const float t = std::clamp((std::abs(speed) - kParkingPullSpeed) / (kParkingPullFree - kParkingPullSpeed), 0.f, 1.f);
+    if (t < 1.f) {
+      const float bound = kParkingPullG * kGravity * body.mass / std::max(0.01f, 1.f - t);
+      drive_total = std::clamp(drive_total, -bound, bound);
+    }
+  }
+  const bool creep = creeping();
+  if (creep) {
+    const float creep_limit = s.creep_kmh / 3.6f;
+    const float pull = std::clamp((creep_limit - along) / kCreepBand, 0.f, 1.f) * s.creep_pull_g * kGravity * body.mass;
+    drive_total += pull * float(in.direction);
+  }
   // Rolling downhill past the limit: the brakes take over where the engine stops pushing.
   const float overspeed_brake = std::clamp((along - limit) * 0.5f, 0.f, 1.f);
   // Off the gas below hold_speed the car slows gently to a stop and is then held: a foot
   // lifted at walking pace must not stop it dead with a jolt.
-  const bool coasting_slow = in.throttle < 0.02f && std::abs(speed) < s.hold_speed;
+  const bool coasting_slow = !creep && in.throttle < kPedalTouch && std::abs(speed) < s.hold_speed;
   const bool hold = in.park || (coasting_slow && std::abs(speed) < kHoldEngageSpeed);
   const float settle = coasting_slow && !hold ? kSettleDeceleration / kGravity : 0.f;
-  const bool engine_braking = in.engine_running && !in.park && in.throttle < 0.01f;
+  // Creeping, the engine brakes only what runs faster than the creep.
+  const bool engine_braking = in.engine_running && !in.park && in.throttle < 0.01f &&
+                              (!creep || along > s.creep_kmh / 3.6f + kCreepBand);
 
   struct Tyre {
     Vec3 at, f, r;      // where the forces act, the rolling and the sideways direction

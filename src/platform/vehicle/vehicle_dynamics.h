@@ -7,8 +7,10 @@
 // few rounds of impulses: sideways each tyre stops its slip, lengthways it passes the engine's
 // drive and stops rolling as far as brakes, engine braking and rolling resistance allow; each
 // tyre's total stays within grip x load (so a car can still slide). Below hold_speed with no
-// throttle, or in park, the lengthways bound is the whole grip: the car is held still instead of
-// creeping, and once still it falls asleep and costs nothing until the throttle wakes it.
+// throttle, or in park, the lengthways bound is the whole grip: the car is held still, and once
+// still it falls asleep and costs nothing until the throttle wakes it. With `creep` allowed, in
+// gear with neither pedal down, the idling engine pulls the car up to creep_kmh instead; a touch
+// of the brake ends the creep and the car is held as before.
 //
 // Front wheels steer with Ackermann angles (the inner wheel turns more), so the two front tyres
 // agree on one turning centre; the steering limit shrinks from max_steer_angle at rest to
@@ -34,6 +36,7 @@ struct VehicleControls {
   int direction = 1;     // +1 in the forward gear, -1 in reverse
   bool engine_running = false;
   bool park = false;
+  bool creep = false;    // the idling engine may drag the car along (off the pedals, in gear)
 };
 
 // Wheel order everywhere: 0 front left, 1 front right, 2 rear left, 3 rear right.
@@ -69,6 +72,7 @@ class VehicleDynamics final : public PhysicsAction {
   static float torque_at(const VehicleMechanics& mechanics, float rpm);
 
  private:
+  bool creeping() const;
   void steer_wheels(float speed);
   void suspension(float dt, const Vec3& position, const Quat& rotation);
   void tyres(float dt, const Vec3& position, const Quat& rotation, float speed);

@@ -1,6 +1,7 @@
 // A car's mechanical settings: engine, gearing, brakes, steering, grip. Scene data, set before
 // the car starts; the defaults make a small front-driven hatchback that suits parking lots
-// (about 3 m/s^2 off the line, 60 km/h forward and 20 km/h in reverse at most).
+// (about 3 m/s^2 off the line, 60 km/h forward and 20 km/h in reverse at most, creeping at
+// 6 km/h when the car controller lets it).
 #pragma once
 #include <vector>
 
@@ -25,7 +26,8 @@ struct VehicleMechanics {
   float idle_rpm = 800.f;
   float redline_rpm = 6500.f;
   float forward_ratio = 2.2f;  // gear 0
-  float reverse_ratio = 2.9f;  // gear -1
+  // Gear -1: no shorter than the forward gear, so reversing is no livelier than driving off.
+  float reverse_ratio = 2.2f;
   float final_drive = 3.4f;
   float max_forward_kmh = 60.f;
   float max_reverse_kmh = 20.f;
@@ -38,6 +40,11 @@ struct VehicleMechanics {
   // Below this speed with no throttle the wheels slow the car gently to a stop and then hold it
   // still (in park they always hold), so it neither creeps nor jitters at rest.
   float hold_speed = 0.4f;  // m/s
+  // Idle creep, as an automatic gearbox's idling engine drags the car along in D or R with no
+  // pedal: up to this speed, with at most this share of the car's weight as pull (enough for a
+  // gentle slope, far less than the brake, which holds the car against it).
+  float creep_kmh = 6.f;
+  float creep_pull_g = 0.1f;
 
   // ---- grip and steering ----
   float grip = 1.f;                   // friction coefficient of the tyres
