@@ -206,13 +206,14 @@ void build_end_panels(MainScene& s) {
   fail_buttons(s, crash, -110.f);
   s.crash_panel = &crash;
 
-  // The sound settings add their row at the panel's foot (y -150).
-  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 500.f}));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
+  // The steering and help buttons flank the title; the idle creep's switch sits under the
+  // buttons, and the sound settings add their row at the panel's foot (y -205).
+  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 620.f}));
+  ui::label(e, &pause, "Title", "Paused", {0.f, 225.f}, {680.f, 80.f}, 60.f).bold = true;
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, 30.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
+  button_row(s, pause, 75.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
   s.cm.PausePanel = &pause;
 }
 

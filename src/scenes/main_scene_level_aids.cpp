@@ -1,7 +1,9 @@
 // What helps a player park beyond the level's own HUD: the view button that cycles the level
 // camera's view (follow, above, bumper), the parking sensors' bars, front at the top of the
 // screen and rear above the speed (both on the in-level overlay, so they show only in a level),
-// and the steering wheel that can stand in for the arrow pads, chosen on the pause panel.
+// the steering wheel that can stand in for the arrow pads, chosen on the pause panel, and the
+// idle creep's switch beside it.
+#include "level/idle_creep_choice.h"
 #include "level/level_views.h"
 #include "level/parking_sensors.h"
 #include "level/steering_choice.h"
@@ -40,10 +42,20 @@ void build_steering(MainScene& s, Object& holder) {
   choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f));
 
   if (s.cm.PausePanel) {
-    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 190.f}, {200.f, 96.f},
+    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
                                 bind(choice, "Toggle"));
     if (Object* label = toggle.object().find_child("Label")) choice.Label = label->get<Text>();
   }
+}
+
+// The idle creep: on unless the player turns it off on the pause panel.
+void build_idle_creep(MainScene& s, Object& holder) {
+  register_idle_creep_operations();
+  IdleCreepChoice& creep = holder.add<IdleCreepChoice>();
+  if (!s.cm.PausePanel) return;
+  Button& toggle = ui::button(s.engine, s.cm.PausePanel, "CreepBtn", "Creep: on", {0.f, -70.f}, {240.f, 96.f},
+                              bind(creep, "Toggle"));
+  if (Object* label = toggle.object().find_child("Label")) creep.Label = label->get<Text>();
 }
 
 }  // namespace
@@ -71,6 +83,7 @@ void build_level_aids(MainScene& s) {
   ui::keep_to_edge(sensors.RearBar->object(), -1.f);
 
   build_steering(s, views);
+  build_idle_creep(s, views);
 }
 
 }  // namespace bl

@@ -38,7 +38,7 @@ void build_sound(MainScene& s) {
   level.Countdown = s.cm.StarBox.size() > 1 ? s.cm.StarBox[1]->get<TimeManager>() : nullptr;
   SoundSettings& settings = sound.add<SoundSettings>();
   if (s.cm.MainPanel) add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f});
-  if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -150.f});
+  if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -205.f});
 }
 
 }  // namespace bl
