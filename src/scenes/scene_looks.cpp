@@ -119,4 +119,6 @@ void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def) {
 
 void dress_showroom_floor(Object& floor) { look(floor, "showroom_floor"); }
 
+void dress_showroom_backdrop(Object& backdrop) { look(backdrop, "showroom_backdrop"); }
+
 }  // namespace bl

@@ -25,5 +25,7 @@ void dress_bay(Engine& engine, Object& bay, const LevelDef& level);
 void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def);
 // The showroom's floor.
 void dress_showroom_floor(Object& floor);
+// The curved wall with its light panels behind the showroom's stage (no collider).
+void dress_showroom_backdrop(Object& backdrop);
 
 }  // namespace bl

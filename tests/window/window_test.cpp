@@ -282,8 +282,9 @@ TEST(Window, LeavingOutWhatALitDrawLacksChangesNoPixel) {
 }
 
 // Floors and the markings painted on them have nothing beneath them to shade: the shadow map
-// leaves them out (most of its pixels) and the picture stays the same. (The town round a lot casts
-// no shadow either, by choice rather than because it shades nothing, so it is put away here.)
+// leaves them out (most of its pixels) and the picture stays the same. (The town round a lot and
+// the showroom's backdrop cast no shadow either, by choice rather than because they shade
+// nothing, so they are put away here.)
 TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
   for (const char* scene : kShowroomAndLevel) {
     WindowGame game(640, 360);
@@ -292,6 +293,7 @@ TEST(Window, FloorsLeftOutOfTheShadowMapChangeNoPixel) {
     if (Object* levels = game.engine().find_path("Levels"))
       for (Object* level : levels->children())
         if (Object* town = level->find_child("Surroundings")) town->set_active(false);
+    if (Object* backdrop = game.engine().find_path("Showroom/Backdrop")) backdrop->set_active(false);
     game.attach();
     SceneRenderer& renderer = game.window().scene_renderer();
     const std::vector<Pixel> without_floors = frame_pixels(game);

@@ -38,5 +38,7 @@ MeshData town(float width, float length);
 MeshData sea(float width, float length);
 MeshData guide_arrow();
 MeshData showroom_floor();
+MeshData showroom_backdrop();
+MeshData picture_board();
 
 }  // namespace bl::meshgen

@@ -47,7 +47,7 @@ bool generate(std::string_view name, MeshData& out) {
       {"box", unit_box},     {"wall", wall},       {"kerb", kerb},         {"pillar", pillar},
       {"barrier", barrier},  {"bollard", bollard}, {"crate", crate},       {"shelter", shelter},
       {"stall", stall},      {"cone", cone},       {"van", van},           {"bay_marker", bay_marker},
-      {"guide_arrow", guide_arrow},                {"picture_board", unit_box},                {"showroom_floor", showroom_floor}};
+      {"guide_arrow", guide_arrow},                {"picture_board", picture_board},                {"showroom_floor", showroom_floor},     {"showroom_backdrop", showroom_backdrop}};
   if (auto it = kFixed.find(name); it != kFixed.end()) {
     out = it->second();
     return true;
