@@ -9,17 +9,22 @@
 #include "level/steering_choice.h"
 #include "level/steering_wheel.h"
 #include "scenes/main_scene_parts.h"
+#include "platform/ui/rect_layout.h"
 #include "scenes/ui_build.h"
 
 namespace bl {
 
 namespace {
 
-Image& sensor_bar(Engine& e, Object& parent, const char* name, const char* text, glm::vec2 at) {
+Image& sensor_bar(Engine& e, Object& parent, const char* name, const char* text, glm::vec2 at, bool label_above) {
   Image& bar = ui::image(e, &parent, name, at, {360.f, 30.f}, "", ui::kAccentColor);
   bar.fill_method = FillMethod::Horizontal;
   bar.raycast_target = false;  // a drag across it still looks around
-  ui::label(e, &bar.object(), "Label", text, {0.f, 34.f}, {360.f, 30.f}, 24.f);
+  // The rear bar's name stands at its left end, so a panel in the middle (a crash) never hides it.
+  Text& label = label_above ? ui::label(e, &bar.object(), "Label", text, {0.f, 34.f}, {360.f, 30.f}, 24.f)
+                            : ui::label(e, &bar.object(), "Label", text, {-235.f, 0.f}, {100.f, 30.f}, 24.f);
+  if (!label_above) label.align = TextAlign::Right;
+  label.outline = true;
   ui::hidden(bar.object());
   return bar;
 }
@@ -44,7 +49,12 @@ void build_steering(MainScene& s, Object& holder) {
   if (s.cm.PausePanel) {
     Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
                                 bind(choice, "Toggle"));
-    if (Object* label = toggle.object().find_child("Label")) choice.Label = label->get<Text>();
+    if (Object* label = toggle.object().find_child("Label")) {
+      choice.Label = label->get<Text>();
+      // Room inside the button's edges: the label's box is the button's less a margin each side.
+      if (RectLayout* box = label->get<RectLayout>()) box->size = {170.f, 80.f};
+      choice.Label->font_size = 26.f;
+    }
   }
 }
 
@@ -77,8 +87,8 @@ void build_level_aids(MainScene& s) {
 
   Object& bars = ui::node(e, overlay, "Sensors", {0.f, 0.f}, {1280.f, 720.f});
   ParkingSensors& sensors = bars.add<ParkingSensors>();
-  sensors.FrontBar = &sensor_bar(e, bars, "FrontBar", "front", {0.f, 215.f});
-  sensors.RearBar = &sensor_bar(e, bars, "RearBar", "rear", {0.f, -205.f});
+  sensors.FrontBar = &sensor_bar(e, bars, "FrontBar", "front", {0.f, 215.f}, true);
+  sensors.RearBar = &sensor_bar(e, bars, "RearBar", "rear", {0.f, -205.f}, false);
   ui::keep_to_edge(sensors.FrontBar->object(), 1.f);
   ui::keep_to_edge(sensors.RearBar->object(), -1.f);
 
