@@ -180,6 +180,12 @@ HalfRing half_ring(const Body& b, float z) {
   r[1] = {w, lo + round};
   r[2] = {w, side - round};
   r[3] = {w - 0.014f, side};
+  if (b.params.far || b.params.wheels) {
+    // A simple body's flank is one face: its rounding folds flat (the builder leaves out faces
+    // of no area).
+    r[0] = r[1] = {w, lo};
+    r[2] = r[3];
+  }
   r[4] = {w - 0.03f, side + 0.006f};
   if (top > 0.f) {
     r[5] = {roof_w, top - b.p.crown * 0.5f};
@@ -197,8 +203,8 @@ HalfRing half_ring(const Body& b, float z) {
 // The stations along z: the ends, every change of the profile, pillars, and a fan round each arch.
 // A simple body (parked, or far away) has a coarser fan round arches made larger to match
 // (simple_arches), so its straight edges still pass over the tyres.
-constexpr float kSimpleFan[] = {0.5236f, 1.5708f, 2.618f};  // 30, 90 and 150 degrees
-constexpr float kSimpleArchGrowth = 1.1547f;               // 1 / cos 30 degrees
+constexpr float kSimpleFan[] = {0.2f, 1.5708f, 2.9416f};  // low on each side, and the top
+constexpr float kSimpleArchGrowth = 1.3f;                // a little over 1 / cos 39 degrees
 constexpr float kFullFan[] = {0.12f, 0.45f, 0.8f, 1.2f, 1.5708f, 1.94f, 2.34f, 2.69f, 3.04f};
 
 std::vector<float> stations(const Body& b, bool simple) {
@@ -616,9 +622,9 @@ MeshData car_body(const CarBodyParams& params) {
   build_bumpers(m, b);
   m.sharp_edges = simple;
   build_mirrors(m, b);
-  if (!params.far) build_shut_lines(m, b, !simple);
-  if (!params.far) build_details(m, b);
-  if (params.wheels) build_wheels(m, b, params.far ? 6 : 8, !params.far);
+  if (!simple) build_shut_lines(m, b, true);
+  build_details(m, b);
+  if (params.wheels) build_wheels(m, b, 6, true);
   return m.finish();
 }
 
