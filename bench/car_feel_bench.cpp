@@ -585,7 +585,7 @@ int main(int argc, char** argv) {
       const int k = n - 1;
       if (k < 0 || k >= int(game_content().levels.size())) continue;
       const park_rate::Template t =
-          k < 9 ? park_rate::straight_in(k) : park_rate::parallel(k, game_content().levels[std::size_t(k)].bay_size.y < 7.f);
+          k < 9 ? park_rate::straight_in(k) : park_rate::parallel(k, true);
       const park_rate::Rate r = park_rate::rate(t, 20, 0.1f, 7u + unsigned(k));
       std::printf("%-5d %-16s %-10s %8.2f %4d/%-2d ", n, game_content().levels[std::size_t(k)].name.c_str(),
                   game_content().cars[std::size_t(proof_car_for_level(k))].name.c_str(), double(r.nominal_margin),
