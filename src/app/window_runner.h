@@ -124,6 +124,7 @@ class GameWindow final : public FrameDrawer {
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
+  float screen_dpi() const;
   void render(Engine& engine, float dt);
   bool advert_in_front() const;
   void update_silence();

@@ -282,6 +282,9 @@ ImFont* UiRenderer::font_for(float pixels, bool bold) const {
 // One object: its image or icon, its slider or scroll bar, its text; then its children.
 void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const UiFrame& frame) {
   if (!o.active_in_hierarchy()) return;
+  // Kept to a side of a wide screen: drawn beside the reference canvas too (edge_anchor.h).
+  const bool beside = EdgeAnchor::reaches_beside(o);
+  if (beside) l.PushClipRect(ImVec2(0.f, 0.f), ImVec2(float(frame.width), float(frame.height)), false);
   Box b;
   const bool placed = box_of(o, frame.height, b);
   const Button* button = o.get<Button>();
@@ -428,6 +431,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
   for (const Object* child : o.children()) draw_object(l, *child, scale, frame);
   if (sunk)
     for (int v = first_vertex; v < l.VtxBuffer.Size; ++v) l.VtxBuffer[v].pos.y += 3.f * scale;
+  if (beside) l.PopClipRect();
 }
 
 // The window's own lines: the help line of keys and a short notice.
