@@ -9,6 +9,8 @@
 //   bench_car_feel_bench --summary     one row per class (the first car of each), keys as a
 //                                      keyboard player presses them: 0-50 km/h, 50->0 braking,
 //                                      idle creep, lock to lock by keys and by an axis, gas taps
+//   bench_car_feel_bench --park-rate [LEVEL...]   the timing-noise park rate (park_rate.h) of
+//                                      levels 1, 5, 10 and 18 (numbered as on the level pages)
 //   bench_car_feel_bench --reference   three cars made from measurements alone (1,200 kg on
 //                                      0.34 m wheels, 2,000 kg, 1,000 kg on 0.29 m wheels), the
 //                                      same on any tree, for comparing one build with another
@@ -32,6 +34,8 @@
 #include "platform/vehicle/vehicle_builder.h"
 #include "scenes/car_vehicle_build.h"
 #include "scenes/content.h"
+#include "app/game_setup.h"
+#include "park_rate.h"
 
 namespace {
 
@@ -568,6 +572,27 @@ int main(int argc, char** argv) {
   }
   const std::vector<Car> cars = cars_of_content();
   if (cars.empty()) return 1;
+  if (argc > 1 && std::string(argv[1]) == "--park-rate") {
+    register_game();
+    std::vector<int> levels;
+    for (int a = 2; a < argc; ++a) levels.push_back(std::atoi(argv[a]));
+    if (levels.empty()) levels = {1, 5, 10, 18};
+    std::printf("%-5s %-16s %-10s %8s %7s  %s\n", "level", "name", "car", "margin m", "parks", "plan lengths (s)");
+    for (const int n : levels) {
+      const int k = n - 1;
+      if (k < 0 || k >= int(game_content().levels.size())) continue;
+      const park_rate::Template t =
+          k < 9 ? park_rate::straight_in(k) : park_rate::parallel(k, game_content().levels[std::size_t(k)].bay_size.y < 7.f);
+      const park_rate::Rate r = park_rate::rate(t, 20, 0.1f, 7u + unsigned(k));
+      std::printf("%-5d %-16s %-10s %8.2f %4d/%-2d ", n, game_content().levels[std::size_t(k)].name.c_str(),
+                  game_content().cars[std::size_t(proof_car_for_level(k))].name.c_str(), double(r.nominal_margin),
+                  r.parked, r.replays);
+      for (float l : r.lengths) std::printf(" %.2f", double(l));
+      std::printf("%s (%d tuning runs)\n", r.nominal_parks ? "" : "  nominal does not park", r.tuning_runs);
+      std::fflush(stdout);
+    }
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "--summary") {
     summary(cars, game_content().car_classes);
     return 0;

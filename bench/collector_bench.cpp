@@ -1,8 +1,8 @@
 // The analytics collector under load, measured from outside as the game's players meet it:
 //
-//   bench_collector_bench [--clients N] [--seconds S] [--drippers D] [--hostile-mb M]
+//   bench_collector_bench [--clients N] [--seconds S] [--drippers D] [--hostile-mb M] [--collector PATH]
 //
-// Starts build/bayline-collector on 127.0.0.1 with a fresh database and prints:
+// Starts build/bayline-collector (or the collector at PATH, to compare builds) on 127.0.0.1 with a fresh database and prints:
 //   load      N threads posting signed batches of 100 events for S seconds: events a second that
 //             were acknowledged, latency of the answers (median, 99th centile, worst), and how
 //             many acknowledged events the database does not hold afterwards (must be 0);
@@ -192,19 +192,21 @@ double one_good_batch(int port, const std::string& session) {
 int main(int argc, char** argv) {
   int clients = 16, drippers = 40, hostile_mb = 600;
   double seconds = 5.0;
+  std::string binary = BAYLINE_COLLECTOR;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--clients") clients = std::clamp(std::atoi(argv[i + 1]), 1, 256);
     else if (flag == "--seconds") seconds = std::clamp(std::atof(argv[i + 1]), 0.5, 60.0);
     else if (flag == "--drippers") drippers = std::clamp(std::atoi(argv[i + 1]), 0, 200);
     else if (flag == "--hostile-mb") hostile_mb = std::clamp(std::atoi(argv[i + 1]), 1, 2000);
+    else if (flag == "--collector") binary = argv[i + 1];
   }
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("collector-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string db = (dir / "events.sqlite3").string();
-  Collector c = start_collector(BAYLINE_COLLECTOR, db);
+  Collector c = start_collector(binary, db);
   if (c.pid <= 0 || c.port <= 0) {
-    std::fprintf(stderr, "cannot start %s\n", BAYLINE_COLLECTOR);
+    std::fprintf(stderr, "cannot start %s\n", binary.c_str());
     return 1;
   }
 

@@ -176,7 +176,8 @@ std::vector<int> slots_of(const GameContent& c, std::string_view group) {
 Slider& labelled_slider(Garage& g, Object& panel, const char* name, const char* label, glm::vec2 pos, float min,
                         float max, const char* format, bool whole = false) {
   Engine& e = g.s.engine;
-  ui::label(e, &panel, std::string(name) + "Label", label, {pos.x - 330.f, pos.y}, {240.f, 40.f}, 26.f).align =
+  // Its right end stops short of the track's, so the knob at the low end never covers the name.
+  ui::label(e, &panel, std::string(name) + "Label", label, {pos.x - 355.f, pos.y}, {240.f, 40.f}, 26.f).align =
       TextAlign::Right;
   Object& track = ui::panel(e, &panel, name, {pos.x + 20.f, pos.y}, {420.f, 56.f}, {0.2f, 0.24f, 0.3f, 1.f});
   Slider& slider = track.add<Slider>();

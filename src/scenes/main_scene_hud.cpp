@@ -4,7 +4,7 @@
 // hidden; the launch shows the overlay, one clock and the dashboard's driving controls.
 //
 //   Hud/CameraOrbitCanvas/OrbitHint, PauseBtn
-//   Hud/GearArrow                         the park arrow, beside the lever
+//   Hud/VantorCanvas/Driving/GearArrow    the park arrow, beside the lever
 //   Hud/StarBox/StarBox0                  StarCalculator: TimerText, StarImage
 //   Hud/StarBox/StarBox1                  TimeManager: Text, StarImage, FailPanel (time-out)
 //   Hud/VantorCanvas                      Vantor_DashboardDisplay (tag "VantorCanvas"), Off in the menus
@@ -62,6 +62,8 @@ void build_clocks(MainScene& s, Object& hud) {
   stars.StarImage = &ui::image(e, &normal, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor);
   stars.StarImage->fill_method = FillMethod::Horizontal;
   stars.StarImage->raycast_target = false;  // a gauge, not a control: taps go through it
+  // The stars stand for the award's bands, so the lit stars are what parking now would pay.
+  stars.StarImage->star_marks = {LevelComplete::kTwoStarFill, LevelComplete::kThreeStarFill};
 
   Object& countdown =
       ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}), 1.f, -1.f));
@@ -89,7 +91,9 @@ Vantor_UIDashboardButton& control(Engine& e, Object& parent, const char* name, c
   pad.raycast_target = false;  // the pads follow the pointer themselves
   // Under the thumbs: at the bottom of a tall screen, at the sides of a wide one.
   ui::keep_to_edge(pad.object(), -1.f, pos.x < 0.f ? -1.f : 1.f);
-  ui::label(e, &pad.object(), "Label", text, {0.f, 0.f}, size, 26.f).bold = true;
+  Text& label = ui::label(e, &pad.object(), "Label", text, {0.f, 0.f}, size, 26.f);
+  label.bold = true;
+  label.outline = true;  // the pads are see-through: over a light floor a plain white label is lost
   Vantor_UIDashboardButton& b = pad.object().add<Vantor_UIDashboardButton>();
   b._buttonType = kind;
   return b;
@@ -107,10 +111,12 @@ Vantor_UIDashboardButton& gear_lever(Engine& e, Object& driving) {
   bar.size = 1.f / 3.f;
   bar.set_value_silently(0.f);
   static constexpr const char* kLetters[] = {"P", "D", "R"};
-  for (int k = 0; k < 3; ++k)
-    ui::label(e, &gear, std::string(kLetters[k]) + "Mark", kLetters[k], {-70.f, 90.f - 90.f * float(k)}, {40.f, 40.f},
-              28.f)
-        .bold = true;
+  for (int k = 0; k < 3; ++k) {
+    Text& mark = ui::label(e, &gear, std::string(kLetters[k]) + "Mark", kLetters[k], {-70.f, 90.f - 90.f * float(k)},
+                           {40.f, 40.f}, 28.f);
+    mark.bold = true;
+    mark.outline = true;
+  }
   return lever;
 }
 
@@ -149,6 +155,14 @@ void build_dashboard(MainScene& s, Object& hud) {
   watch.lever = &lever;
   watch.Hint = &hint;
   s.cm.display = &display;
+
+  // The park arrow points at the lever's P from just left of it, clear of the letter, and goes
+  // with the dashboard when a panel takes the screen.
+  Image& gear_arrow = ui::image(e, &driving, "GearArrow", {400.f, 150.f}, {80.f, 80.f}, "gear_arrow", ui::kAccentColor);
+  gear_arrow.raycast_target = false;
+  ui::keep_to_side(gear_arrow.object(), 1.f);  // by the lever, wherever it stands
+  ui::hidden(gear_arrow.object());
+  s.cm.GearArrow = &gear_arrow.object();
 }
 
 }  // namespace
@@ -170,10 +184,6 @@ void build_level_hud(MainScene& s) {
                    1.f, 1.f);
   s.cm.CameraOrbitCanvas = &orbit;
 
-  Image& gear_arrow = ui::image(e, &hud, "GearArrow", {450.f, 150.f}, {90.f, 90.f}, "gear_arrow", ui::kAccentColor);
-  ui::keep_to_side(gear_arrow.object(), 1.f);  // over the lever, wherever it stands
-  ui::hidden(gear_arrow.object());
-  s.cm.GearArrow = &gear_arrow.object();
 
   build_clocks(s, hud);
 }
@@ -186,6 +196,13 @@ void build_end_panels(MainScene& s) {
   Object& complete = ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, 0.f}, {760.f, 480.f}));
   ui::label(e, &complete, "Title", "Parked!", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
   LevelComplete& outcome = complete.add<LevelComplete>();
+  // Three empty slots under the stars, so one star or two read as a rating out of three and
+  // the row stays centred on the panel whatever the award.
+  Object& slots = ui::node(e, &complete, "StarSlots", {0.f, 60.f}, {420.f, 120.f});
+  for (int k = 0; k < 3; ++k)
+    ui::image(e, &slots, "Slot" + std::to_string(k), {-140.f + 140.f * float(k), 0.f}, {110.f, 110.f}, "star",
+              {1.f, 1.f, 1.f, 0.16f})
+        .raycast_target = false;
   Object& stars = ui::node(e, &complete, "Stars", {0.f, 60.f}, {420.f, 120.f});
   for (int k = 0; k < 3; ++k) {
     Image& star = ui::image(e, &stars, "Star" + std::to_string(k), {-140.f + 140.f * float(k), 0.f}, {110.f, 110.f},
@@ -202,19 +219,21 @@ void build_end_panels(MainScene& s) {
   button_row(s, complete, -165.f, kNames, kTexts, kOps, 2);  // next
   s.cm.LevelCompletePanel = &complete;
 
-  Object& crash = ui::hidden(ui::panel(e, &s.canvas, "LevelFailedPanel", {0.f, 0.f}, {720.f, 400.f}));
+  // Between the two sensor bars, which stay readable above and below it.
+  Object& crash = ui::hidden(ui::panel(e, &s.canvas, "LevelFailedPanel", {0.f, 0.f}, {720.f, 380.f}));
   ui::label(e, &crash, "Title", "Crashed!", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;
   ui::label(e, &crash, "Detail", "Mind the walls, cones and parked cars.", {0.f, 50.f}, {680.f, 40.f}, 28.f);
   fail_buttons(s, crash, -110.f);
   s.crash_panel = &crash;
 
-  // The sound settings add their row at the panel's foot (y -150).
-  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 500.f}));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
+  // The steering and help buttons flank the title; the idle creep's switch sits under the
+  // buttons, and the sound settings add their row at the panel's foot (y -205).
+  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 620.f}));
+  ui::label(e, &pause, "Title", "Paused", {0.f, 225.f}, {680.f, 80.f}, 60.f).bold = true;
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, 30.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
+  button_row(s, pause, 75.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
   s.cm.PausePanel = &pause;
 }
 

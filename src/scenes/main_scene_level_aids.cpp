@@ -1,23 +1,30 @@
 // What helps a player park beyond the level's own HUD: the view button that cycles the level
 // camera's view (follow, above, bumper), the parking sensors' bars, front at the top of the
 // screen and rear above the speed (both on the in-level overlay, so they show only in a level),
-// and the steering wheel that can stand in for the arrow pads, chosen on the pause panel.
+// the steering wheel that can stand in for the arrow pads, chosen on the pause panel, and the
+// idle creep's switch beside it.
+#include "level/idle_creep_choice.h"
 #include "level/level_views.h"
 #include "level/parking_sensors.h"
 #include "level/steering_choice.h"
 #include "level/steering_wheel.h"
 #include "scenes/main_scene_parts.h"
+#include "platform/ui/rect_layout.h"
 #include "scenes/ui_build.h"
 
 namespace bl {
 
 namespace {
 
-Image& sensor_bar(Engine& e, Object& parent, const char* name, const char* text, glm::vec2 at) {
+Image& sensor_bar(Engine& e, Object& parent, const char* name, const char* text, glm::vec2 at, bool label_above) {
   Image& bar = ui::image(e, &parent, name, at, {360.f, 30.f}, "", ui::kAccentColor);
   bar.fill_method = FillMethod::Horizontal;
   bar.raycast_target = false;  // a drag across it still looks around
-  ui::label(e, &bar.object(), "Label", text, {0.f, 34.f}, {360.f, 30.f}, 24.f);
+  // The rear bar's name stands at its left end, so a panel in the middle (a crash) never hides it.
+  Text& label = label_above ? ui::label(e, &bar.object(), "Label", text, {0.f, 34.f}, {360.f, 30.f}, 24.f)
+                            : ui::label(e, &bar.object(), "Label", text, {-235.f, 0.f}, {100.f, 30.f}, 24.f);
+  if (!label_above) label.align = TextAlign::Right;
+  label.outline = true;
   ui::hidden(bar.object());
   return bar;
 }
@@ -40,10 +47,25 @@ void build_steering(MainScene& s, Object& holder) {
   choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f, -1.f));
 
   if (s.cm.PausePanel) {
-    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 190.f}, {200.f, 96.f},
+    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
                                 bind(choice, "Toggle"));
-    if (Object* label = toggle.object().find_child("Label")) choice.Label = label->get<Text>();
+    if (Object* label = toggle.object().find_child("Label")) {
+      choice.Label = label->get<Text>();
+      // Room inside the button's edges: the label's box is the button's less a margin each side.
+      if (RectLayout* box = label->get<RectLayout>()) box->size = {170.f, 80.f};
+      choice.Label->font_size = 26.f;
+    }
   }
+}
+
+// The idle creep: on unless the player turns it off on the pause panel.
+void build_idle_creep(MainScene& s, Object& holder) {
+  register_idle_creep_operations();
+  IdleCreepChoice& creep = holder.add<IdleCreepChoice>();
+  if (!s.cm.PausePanel) return;
+  Button& toggle = ui::button(s.engine, s.cm.PausePanel, "CreepBtn", "Creep: on", {0.f, -70.f}, {240.f, 96.f},
+                              bind(creep, "Toggle"));
+  if (Object* label = toggle.object().find_child("Label")) creep.Label = label->get<Text>();
 }
 
 }  // namespace
@@ -65,12 +87,13 @@ void build_level_aids(MainScene& s) {
 
   Object& bars = ui::node(e, overlay, "Sensors", {0.f, 0.f}, {1280.f, 720.f});
   ParkingSensors& sensors = bars.add<ParkingSensors>();
-  sensors.FrontBar = &sensor_bar(e, bars, "FrontBar", "front", {0.f, 215.f});
-  sensors.RearBar = &sensor_bar(e, bars, "RearBar", "rear", {0.f, -205.f});
+  sensors.FrontBar = &sensor_bar(e, bars, "FrontBar", "front", {0.f, 215.f}, true);
+  sensors.RearBar = &sensor_bar(e, bars, "RearBar", "rear", {0.f, -205.f}, false);
   ui::keep_to_edge(sensors.FrontBar->object(), 1.f);
   ui::keep_to_edge(sensors.RearBar->object(), -1.f);
 
   build_steering(s, views);
+  build_idle_creep(s, views);
 }
 
 }  // namespace bl

@@ -23,10 +23,11 @@ constexpr glm::vec2 kScreen{1280.f, 720.f};
 void build_top_bar_and_main_panel(MainScene& s) {
   Engine& e = s.engine;
   Object& top = ui::stretch_across(ui::keep_to_edge(ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f}), 1.f));
+  // The count starts just after its coin, whatever its length; both at the screen's right.
   ui::keep_to_side(ui::image(e, &top, "CoinIcon", {430.f, 0.f}, {40.f, 40.f}, "coin", ui::kAccentColor).object(), 1.f);
-  Text& coins = ui::label(e, &top, "CoinText", "", {545.f, 0.f}, {170.f, 50.f}, 32.f);
+  Text& coins = ui::label(e, &top, "CoinText", "", {548.f, 0.f}, {180.f, 50.f}, 32.f);
   ui::keep_to_side(coins.object(), 1.f);
-  coins.align = TextAlign::Right;
+  coins.align = TextAlign::Left;
   coins.bold = true;
   s.cm.TopBar = &top;
   s.cm.CoinText = &coins;

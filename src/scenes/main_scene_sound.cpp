@@ -40,7 +40,7 @@ void build_sound(MainScene& s) {
   SoundSettings& settings = sound.add<SoundSettings>();
   if (s.cm.MainPanel)  // the main menu's bottom left corner
     ui::keep_to_side(add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f}), -1.f);
-  if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -150.f});
+  if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -205.f});
 }
 
 }  // namespace bl

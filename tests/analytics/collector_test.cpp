@@ -18,7 +18,11 @@
 
 #include "collector/collector_server.h"
 #include "collector/collector_store.h"
+#include "platform/analytics/analytics.h"
+#include "platform/analytics/analytics_delivery.h"
 #include "platform/analytics/hmac_sha256.h"
+#include "platform/core/log.h"
+#include "support/local_server.h"
 #include "support/temp_folder.h"
 
 namespace bl {
@@ -223,6 +227,33 @@ TEST_F(CollectorServerTest, SlowClientsDoNotDelayAGoodBatchAndAreCutOff) {
   for (int s : slow) ::close(s);
   EXPECT_EQ(closed, int(slow.size()));
   EXPECT_EQ(store.count(), 10);
+}
+
+// An outbox of long records (100 events of 3 KB, more than the collector takes in one body) goes
+// in several smaller batches, and the real collector keeps them all.
+TEST_F(CollectorServerTest, LongRecordsGoInBatchesTheCollectorTakes) {
+  start();
+  log_set_quiet(true);
+  test::TempFolder data;
+  Analytics a(data.path(), AnalyticsKeys{"game", kSecret});
+  a.initialize();
+  for (int k = 0; k < 100; ++k) ASSERT_TRUE(a.progression(ProgressionStatus::Fail, std::string(3000, 'p'), k));
+  HttpClient http;
+  DeliveryConfig config;
+  config.collector_url = "http://127.0.0.1:" + std::to_string(port) + "/collect";
+  AnalyticsDelivery d(a, http, config);
+  double now = 0.0;
+  const bool all = test::pump(
+      [&] {
+        http.poll();
+        d.poll(now += 0.05);
+      },
+      [&] { return a.events().empty() && d.in_flight_events() == 0; });
+  log_set_quiet(false);
+  ASSERT_TRUE(all) << d.last_error();
+  EXPECT_EQ(store.count(), 100);
+  EXPECT_EQ(d.failures_in_a_row(), 0);
+  EXPECT_GT(d.batches_sent(), 2u);
 }
 
 }  // namespace

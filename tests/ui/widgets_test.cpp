@@ -10,6 +10,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/hit_test.h"
+#include "platform/ui/text_wrap.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
@@ -234,3 +235,26 @@ TEST_F(Ui, TapsLandOnTheTopMostCatcher) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl {
+namespace {
+
+// Lines break at spaces only: a grouped number stays whole, a word too wide keeps its own line.
+TEST(TextWrap, BreaksOnlyAtSpaces) {
+  const TextMeasure chars = [](std::string_view piece) { return float(piece.size()); };
+  struct Case {
+    const char* text;
+    float width;
+    const char* lines;
+  };
+  for (const Case& c : {Case{"Park well for 1,000 coins", 12.f, "Park well\nfor 1,000\ncoins"},
+                        Case{"1,000 coins", 3.f, "1,000\ncoins"}, Case{"fits on one line", 40.f, "fits on one line"},
+                        Case{"two\nlines kept", 40.f, "two\nlines kept"}, Case{"a b c d", 3.f, "a b\nc d"}}) {
+    std::string out = "left over";
+    wrap_at_spaces(c.text, c.width, chars, out);
+    EXPECT_EQ(out, c.lines) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace bl

@@ -64,7 +64,11 @@ void AnalyticsDelivery::poll(double now) {
   request.follow_redirects = false;
   in_flight_.clear();
   for (std::size_t k = 0; k < count; ++k) {
-    request.body += to_record(events[k]);
+    const std::string record = to_record(events[k]);
+    // The collector takes batches of up to 256 KiB: a batch of long records (an old outbox) ends
+    // early rather than being refused for ever.
+    if (k > 0 && request.body.size() + record.size() + 1 > kMaxBatchBytes) break;
+    request.body += record;
     request.body += '\n';
     in_flight_.push_back({events[k].session, events[k].sequence});
   }

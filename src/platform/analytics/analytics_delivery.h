@@ -30,6 +30,9 @@
 
 namespace bl {
 
+// A batch's body stops short of this, so that it fits well inside what the collector takes.
+inline constexpr std::size_t kMaxBatchBytes = 128 * 1024;
+
 struct DeliveryConfig {
   std::string collector_url;
   std::size_t batch_max = 100;

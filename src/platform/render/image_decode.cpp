@@ -64,10 +64,8 @@ void png_on_info(png_structp png, png_infop info) {
   png_uint_32 w = 0, h = 0;
   int depth = 0, color = 0, interlace = 0;
   png_get_IHDR(png, info, &w, &h, &depth, &color, &interlace, nullptr, nullptr);
-  if (std::string why = size_refusal(w, h); !why.empty()) {
-    d->why = why;
-    png_error(png, "size");
-  }
+  d->why = size_refusal(w, h);  // set here, not in a local: png_error leaves by longjmp
+  if (!d->why.empty()) png_error(png, "size");
   // Every colour type and depth to 8-bit RGBA.
   png_set_expand(png);  // palette to RGB, grey under 8 bits to 8, a tRNS chunk to alpha
   png_set_strip_16(png);
@@ -140,10 +138,12 @@ bool decode_png(std::span<const std::uint8_t> bytes, DecodedImage& out, std::str
 // JPEG
 // ------------------------------------------------------------------------------------------------
 
+// What outlives a longjmp out of libjpeg: nothing in decode_jpeg's own frame changes after setjmp.
 struct JpegErrors {
   jpeg_error_mgr base;  // first: libjpeg hands us a pointer to it
   std::jmp_buf jump;
   std::string why;
+  std::vector<std::uint8_t> rgba;
 };
 
 [[noreturn]] void jpeg_on_error(j_common_ptr cinfo) {
@@ -174,7 +174,6 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::st
   jpeg_decompress_struct cinfo{};
   JpegErrors errors{};
   jpeg_progress_mgr progress{};
-  std::vector<std::uint8_t> rgba;  // outside the jump: freed by its destructor whatever happens
   cinfo.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = jpeg_on_error;
   errors.base.emit_message = jpeg_on_message;
@@ -188,26 +187,36 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, DecodedImage& out, std::st
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&cinfo, TRUE);
-  if (std::string refusal = size_refusal(cinfo.image_width, cinfo.image_height); !refusal.empty()) {
-    errors.why = refusal;
-    std::longjmp(errors.jump, 1);
-  }
+  errors.why = size_refusal(cinfo.image_width, cinfo.image_height);
+  if (!errors.why.empty()) std::longjmp(errors.jump, 1);
   // A progressive picture keeps every coefficient (2 bytes each, up to 3 components), and the
   // rest is row buffers: twice the RGBA size and a little more covers every honest file.
   cinfo.mem->max_memory_to_use = long(std::size_t(cinfo.image_width) * cinfo.image_height * 8 + (8 << 20));
-  cinfo.out_color_space = JCS_EXT_RGBA;
+  // libjpeg turns grey and YCbCr into RGBA itself; a print-shop CMYK (or YCCK) picture comes out
+  // as CMYK, four bytes a pixel like RGBA, and is turned into RGB here.
+  const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+  cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&cinfo);
   const std::size_t stride = std::size_t(cinfo.output_width) * 4;
-  rgba.assign(stride * cinfo.output_height, 0);
+  errors.rgba.assign(stride * cinfo.output_height, 0);
   while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = rgba.data() + std::size_t(cinfo.output_scanline) * stride;
+    JSAMPROW row = errors.rgba.data() + std::size_t(cinfo.output_scanline) * stride;
     jpeg_read_scanlines(&cinfo, &row, 1);
+    if (!cmyk) continue;
+    // Adobe's files store the inks inverted (255: no ink), which is how libjpeg hands them over.
+    const bool inverted = cinfo.saw_Adobe_marker;
+    for (std::size_t x = 0; x < stride; x += 4) {
+      std::uint8_t* p = row + x;
+      const unsigned k = inverted ? p[3] : 255u - p[3];
+      for (int c = 0; c < 3; ++c) p[c] = std::uint8_t(((inverted ? p[c] : 255u - p[c]) * k + 127) / 255);
+      p[3] = 255;
+    }
   }
   jpeg_finish_decompress(&cinfo);
   out.width = out.source_width = int(cinfo.output_width);
   out.height = out.source_height = int(cinfo.output_height);
   jpeg_destroy_decompress(&cinfo);
-  out.rgba = std::move(rgba);
+  out.rgba = std::move(errors.rgba);
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/ui/color.h"
+#include "platform/ui/star_gauge.h"
 
 namespace bl {
 
@@ -17,6 +18,7 @@ class Image final : public Component {
   Color color = kWhite;
   FillMethod fill_method = FillMethod::None;
   bool raycast_target = true;  // blocks taps to what lies under it (lock icons over level buttons)
+  StarMarks star_marks;        // the "stars" sprite: where its stars are earned (star_gauge.h)
 
   float fill_amount() const { return fill_amount_; }
   // Kept within 0..1 whatever the caller passes (NaN counts as 0).

@@ -29,6 +29,7 @@ class Text final : public Component {
   Color color = kWhite;
   TextAlign align = TextAlign::Center;
   bool bold = false;
+  bool outline = false;  // a dark edge round the glyphs, for a label over the open ground
 };
 
 }  // namespace bl

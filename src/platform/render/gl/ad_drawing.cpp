@@ -10,6 +10,7 @@
 
 #include "platform/ads/ad_screen.h"
 #include "platform/render/gl/draw_shapes.h"
+#include "platform/ui/text_wrap.h"
 
 namespace bl {
 
@@ -66,8 +67,13 @@ float fitted_line(const AdDrawing& d, ImVec2 at, float px, float min_px, bool bo
 float wrapped_block(const AdDrawing& d, ImVec2 at, float px, bool bold, ImU32 col, const std::string& text, float width) {
   ImFont* font = d.font ? d.font(px, bold) : nullptr;
   if (!font || text.empty()) return 0.f;
-  const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, width, text.c_str());
-  d.list->AddText(font, px, at, col, text.c_str(), nullptr, width);
+  // Broken at spaces only, so "1,000 coins" never reads "1," over "000 coins".
+  std::string lines;
+  wrap_at_spaces(text, width, [&](std::string_view piece) {
+    return font->CalcTextSizeA(px, FLT_MAX, 0.f, piece.data(), piece.data() + piece.size()).x;
+  }, lines);
+  const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.f, lines.c_str());
+  d.list->AddText(font, px, at, col, lines.c_str());
   return size.y;
 }
 

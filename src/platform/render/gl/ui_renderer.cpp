@@ -25,6 +25,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_wrap.h"
 
 namespace bl {
 
@@ -148,10 +149,11 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     l.AddRect(b.min, b.max, IM_COL32(10, 14, 22, 170), rounding, 0, width + 3.f);
     l.AddRect(b.min, b.max, rgba(img.color), rounding, 0, width);
   } else if (sprite == "stars") {
-    // Three stars; the fill amount lights them from the left.
+    // Three stars; the fill amount lights them from the left (by the gauge's marks, if any).
     const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
-    const float fill = img.fill_method == FillMethod::None ? 1.f : img.fill_amount();
+    const float fill = img.fill_method == FillMethod::None ? 1.f : star_gauge_position(img.fill_amount(), img.star_marks);
     for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    // A third of the strip ends between two stars, so each star is lit exactly over its share.
     const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
     l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
     for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
@@ -408,14 +410,18 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       ImFont* font = font_for(px, t->bold);
       const char* s = t->text().c_str();
       ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
-      float wrap = 0.f;
+      const float wrap = 0.f;
       if (size.x > b.w()) {
-        // Too wide: shrink a little first, then wrap onto more lines.
+        // Too wide: shrink a little first, then wrap onto more lines, at spaces only (a number's
+        // comma is no place to break).
         px = std::max(px * b.w() / size.x, px * 0.8f);
         size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
         if (size.x > b.w()) {
-          wrap = b.w();
-          size = font->CalcTextSizeA(px, FLT_MAX, wrap, s);
+          wrap_at_spaces(t->text(), b.w(), [&](std::string_view piece) {
+            return font->CalcTextSizeA(px, FLT_MAX, 0.f, piece.data(), piece.data() + piece.size()).x;
+          }, wrapped_);
+          s = wrapped_.c_str();
+          size = font->CalcTextSizeA(px, FLT_MAX, 0.f, s);
         }
       }
       float x = b.min.x;
@@ -424,6 +430,13 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       const float y = b.centre().y - size.y * 0.5f;
       const float lift = std::max(1.f, px * 0.05f);
       l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
+      if (t->outline) {
+        // Eight dark copies a hair off each way: white on a white line or a light floor still reads.
+        const float o = std::max(1.f, px * 0.06f);
+        for (const ImVec2 d : {ImVec2(-o, 0.f), ImVec2(o, 0.f), ImVec2(0.f, -o), ImVec2(0.f, o), ImVec2(-o, -o),
+                               ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o)})
+          l.AddText(font, px, ImVec2(x + d.x, y + d.y), IM_COL32(12, 16, 24, 200), s, nullptr, wrap);
+      }
       l.AddText(font, px, ImVec2(x, y), rgba(t->color), s, nullptr, wrap);
     }
   }

@@ -68,6 +68,7 @@ class UiRenderer {
   };
   std::map<std::string, UiTexture, std::less<>> pictures_;
   const TextureTable* table_ = nullptr;  // the engine's, for the frame being drawn
+  std::string wrapped_;                  // a text broken onto lines, reused
 
   ImGuiContext* context_ = nullptr;
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
