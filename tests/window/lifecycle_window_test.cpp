@@ -84,7 +84,8 @@ TEST(WindowLifecycle, TheBackgroundPausesSilencesAndStopsDrawingAndComingBackDra
   push_app_event(SDL_APP_DIDENTERFOREGROUND);
   game.frames(2);
   EXPECT_FALSE(game.window().in_background());
-  EXPECT_EQ(game.window().frames_drawn(), drawn + 2);
+  // Drawn again at once, and from then on whenever it changes (a still paused level: not again).
+  EXPECT_GE(game.window().frames_drawn(), drawn + 1);
   EXPECT_FALSE(game.runtime().audio().suspended());
   EXPECT_TRUE(level_paused(game.engine())) << "the player resumes";
   EXPECT_TRUE(level_running(game.engine()));

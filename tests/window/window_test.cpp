@@ -344,8 +344,8 @@ TEST(Window, FarCarsDrawnWithSquareEdgesLookTheSame) {
 }
 
 // Software GL lets the drawing follow real-time frames: frames with time to spare draw the
-// scene sharper, never past the top of the ladder; slow frames take it down to half size without
-// the edge filter; a scale set by hand holds, filter and all, whatever the frames say.
+// scene sharper, never past the top of the ladder; slow frames take it down to half size, the
+// edge filter kept; a scale set by hand holds, filter and all, whatever the frames say.
 TEST(WindowResolution, RealTimeFramesWithTimeToSpareSharpenTheSceneUnlessTheScaleIsSet) {
   for (const bool set_by_hand : {false, true}) {
     if (set_by_hand) setenv("BAYLINE_RENDER_SCALE", "0.5", 1);
@@ -356,18 +356,18 @@ TEST(WindowResolution, RealTimeFramesWithTimeToSpareSharpenTheSceneUnlessTheScal
     ASSERT_TRUE(renderer.quality().software);
     EXPECT_FLOAT_EQ(renderer.quality().scale, RenderQuality::kSoftwareScale);
     EXPECT_TRUE(renderer.quality().edge_filter);
-    for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.004);
+    for (int k = 0; k < 60 * 60 * 3; ++k) game.window().frame_took(0.004);
     const float top = set_by_hand ? 0.5f : RenderQuality::kSoftwareLadder.back().scale;
     EXPECT_NEAR(renderer.quality().scale, top, 1e-4) << set_by_hand;
     EXPECT_TRUE(renderer.quality().edge_filter);
-    // Slow frames take it back down: half size, and the edge filter off unless held.
+    // Slow frames take it back down: half size, the edge filter kept.
     for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.05);
     EXPECT_NEAR(renderer.quality().scale, 0.5f, 1e-4) << set_by_hand;
-    EXPECT_EQ(renderer.quality().edge_filter, set_by_hand);
+    EXPECT_TRUE(renderer.quality().edge_filter) << set_by_hand;
   }
 }
 
-// The cheapest rung draws the same picture but for the edges the filter would have smoothed.
+// Without the edge filter the picture is the same but for the edges the filter would have smoothed.
 TEST(WindowResolution, WithoutTheEdgeFilterOnlyEdgesChange) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();

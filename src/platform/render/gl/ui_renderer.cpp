@@ -499,12 +499,29 @@ unsigned int UiRenderer::picture(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glBindTexture(GL_TEXTURE_2D, GLuint(last));
   t.version = data->version;
+  picture_changed_ = true;  // the same texture name, other pixels: the draw data cannot tell
   return t.id;
 }
 
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return;
+  build(engine, frame);
+  paint();
+}
+
+namespace {
+template <typename T>
+void append_bytes(std::vector<unsigned char>& out, const T* data, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+}  // namespace
+
+bool UiRenderer::build(const Engine& engine, const UiFrame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  signature_.clear();
+  if (frame.width <= 0 || frame.height <= 0) return false;
   ImGui::SetCurrentContext(context_);
   time_ += frame.dt;
   const float scale = Canvas::scale_for(frame.width, frame.height);
@@ -518,7 +535,8 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   table_ = engine.service<TextureTable>();
 
-  std::vector<const Object*> canvases;
+  std::vector<const Object*>& canvases = canvases_;
+  canvases.clear();
   for (const Object* root : engine.roots())
     if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
@@ -539,7 +557,30 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   draw_overlay(list, scale, frame);
 
   ImGui::Render();
-  painter_.draw(*ImGui::GetDrawData(), frame.width, frame.height, font_texture_, io.Fonts->TexUvWhitePixel);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  const int head[4] = {frame.width, frame.height, int(font_texture_), data.CmdListsCount};
+  append_bytes(signature_, head, 4);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    append_bytes(signature_, list.VtxBuffer.Data, std::size_t(list.VtxBuffer.Size));
+    append_bytes(signature_, list.IdxBuffer.Data, std::size_t(list.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      const float clip[4] = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
+      const std::uintptr_t parts[4] = {std::uintptr_t(cmd.TextureId), cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+      append_bytes(signature_, clip, 4);
+      append_bytes(signature_, parts, 4);
+    }
+  }
+  const bool changed = picture_changed_ || signature_ != painted_signature_;
+  picture_changed_ = false;
+  return changed;
+}
+
+void UiRenderer::paint() {
+  if (width_ <= 0 || height_ <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  std::swap(painted_signature_, signature_);
+  painter_.draw(*ImGui::GetDrawData(), width_, height_, font_texture_, ImGui::GetIO().Fonts->TexUvWhitePixel);
 }
 
 }  // namespace bl
