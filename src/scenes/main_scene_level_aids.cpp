@@ -94,6 +94,20 @@ void build_level_aids(MainScene& s) {
 
   build_steering(s, views);
   build_idle_creep(s, views);
+
+  // What the view from above keeps the car clear of: the top bar's clock, buttons and hint, the
+  // dashboard's pads, lever and readouts, and the sensors' bars while they show.
+  for (const char* path : {"Canvas/Hud/StarBox/StarBox0", "Canvas/Hud/StarBox/StarBox1",
+                           "Canvas/Hud/CameraOrbitCanvas/PauseBtn", "Canvas/Hud/CameraOrbitCanvas/ViewBtn",
+                           "Canvas/Hud/CameraOrbitCanvas/OrbitHint", "Canvas/Hud/VantorCanvas/Driving/Left",
+                           "Canvas/Hud/VantorCanvas/Driving/Right", "Canvas/Hud/VantorCanvas/Driving/Gas",
+                           "Canvas/Hud/VantorCanvas/Driving/Brake", "Canvas/Hud/VantorCanvas/Driving/Handbrake",
+                           "Canvas/Hud/VantorCanvas/Driving/StartEngine", "Canvas/Hud/VantorCanvas/Driving/Gear",
+                           "Canvas/Hud/VantorCanvas/Driving/ReadoutPlate", "Canvas/Hud/VantorCanvas/Driving/Speed",
+                           "Canvas/Hud/VantorCanvas/Driving/SteeringWheel"})
+    if (Object* part = e.find_path(path)) choice.Hud.push_back(part);
+  choice.Hud.push_back(&sensors.FrontBar->object());
+  choice.Hud.push_back(&sensors.RearBar->object());
 }
 
 }  // namespace bl

@@ -332,7 +332,14 @@ TEST(Window, KeepingTheStillCastersShadowsChangesNoPixel) {
 TEST(Window, FarCarsDrawnWithSquareEdgesLookTheSame) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  ASSERT_EQ(game.script(kLevel19), "");
+  // During the level's intro, the camera held beyond the car park's near end, looking the length
+  // of it: its far rows some 38 m away.
+  ASSERT_EQ(game.script("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                        "pref-int SelectedCar 3\ncall CanvasManager.SetLevel 18\nframes 2\n"),
+            "");
+  Object& camera = *game.engine().find_with_tag("Cam");
+  camera.set_position({-23.2f, 7.f, 3.25f});
+  camera.set_rotation(look_rotation(Vec3(-4.5f, 0.5f, 5.55f) - camera.position()));
   game.attach();
   SceneRenderer& renderer = game.window().scene_renderer();
   const std::vector<Pixel> with_stand_ins = frame_pixels(game);

@@ -126,7 +126,8 @@ void VehicleDynamics::suspension(float dt, const Vec3& position, const Quat& rot
   const float travel = tuning_->suspension_distance;
   const float reach = travel + mechanics_->wheel_radius;
   const float max_load = kMaxLoadInWeights * body.mass * kGravity;
-  const RaycastFilter filter{&body, false};
+  RaycastFilter filter;
+  filter.ignore = &body;
   for (std::size_t i = 0; i < wheels.size(); ++i) {
     WheelState& w = wheels[i];
     ground_[i] = nullptr;
