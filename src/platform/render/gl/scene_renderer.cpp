@@ -364,6 +364,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   glBindVertexArray(0);
   g.count = GLsizei(data->indices.size());
   g.casts_shadow = data->casts_shadow;
+  g.reflects = data->reflects;
+  g.top = data->max.y;
   if (!data->stand_in.empty()) g.stand_in = mesh(data->stand_in);  // map nodes stay put as it grows
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
@@ -559,6 +561,42 @@ void SceneRenderer::choose_detail(const glm::mat4& view_proj, float pixels_per_m
   }
 }
 
+// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
+// mirrored beneath it, before everything else, for the floor to be laid over part see-through.
+void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
+  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
+  mirror_floor_ = nullptr;
+  const Frustum seen(frame.view_proj);
+  for (const Item& it : items_)
+    if (it.mesh->reflects && seen.sees(it.center, it.radius)) {
+      mirror_floor_ = &it;
+      break;
+    }
+  if (!mirror_floor_) return;
+  const float plane = (mirror_floor_->model * glm::vec4(0.f, mirror_floor_->mesh->top, 0.f, 1.f)).y;
+  const glm::mat4 mirror =
+      glm::translate(glm::mat4(1.f), glm::vec3(0.f, 2.f * plane, 0.f)) * glm::scale(glm::mat4(1.f), glm::vec3(1.f, -1.f, 1.f));
+  const glm::vec2 middle{mirror_floor_->center.x, mirror_floor_->center.z};
+  mirrored_.clear();
+  for (const Item& it : items_) {
+    if (&it == mirror_floor_ || it.center.y < plane || it.renderer->material.color.a < 0.99f ||
+        glm::distance(glm::vec2(it.center.x, it.center.z), middle) > kReach)
+      continue;
+    Item m = it;
+    m.model = mirror * it.model;
+    m.center = glm::vec3(mirror * glm::vec4(it.center, 1.f));
+    m.mirrored = !it.mirrored;
+    mirrored_.push_back(m);
+  }
+  // Each image takes its sun and shadow where its original stands, so it shows the car as lit.
+  LitFrame mirrored_frame = frame;
+  mirrored_frame.shadow_matrix = frame.shadow_matrix * mirror;
+  items_.swap(mirrored_);  // the same drawing, over the mirror images; pointers into either stay good
+  draw_items(engine, view, mirrored_frame, false);
+  items_.swap(mirrored_);
+  for (LitProgram& p : lit_) p.frame = -1;  // the frame's own uniforms again from the next draw
+}
+
 void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
@@ -594,8 +632,19 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
+    // The polished floor over its mirror image: a fifth of the image shows through.
+    const bool over_mirror = &it == mirror_floor_ && !transparent;
+    if (over_mirror) {
+      glEnable(GL_BLEND);
+      glBlendColor(0.f, 0.f, 0.f, 0.8f);
+      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    }
     glBindVertexArray(it.drawn->vao);
     glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    if (over_mirror) {
+      glDisable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     ++draw_calls_;
     triangles_ += it.drawn->count / 3;
   }
@@ -827,6 +876,7 @@ void SceneRenderer::render(const Engine& engine) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   const LitFrame lit{view_proj, bias * light_view_proj, eye};
+  draw_reflection(engine, view, lit);
   draw_items(engine, view, lit, false);
   pass_done(kSolidPass);
   glDisable(GL_CULL_FACE);

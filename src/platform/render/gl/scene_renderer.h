@@ -114,6 +114,8 @@ class SceneRenderer {
     unsigned features = 0;  // kGrain, kGloss where any vertex has some
     bool casts_shadow = true;
     const GpuMesh* stand_in = nullptr;  // drawn for it far away (mesh_data.h)
+    bool reflects = false;              // a polished floor (mesh_data.h)
+    float top = 0.f;                    // its highest point, where its mirror lies
     glm::vec3 center{0.f};
     float radius = 0.f;
   };
@@ -149,6 +151,7 @@ class SceneRenderer {
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
+  void draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame);
   void pass_done(Pass pass);
 
   LitProgram lit_[kAllLitFeatures + 1];
@@ -197,6 +200,8 @@ class SceneRenderer {
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, GpuTexture, std::less<>> textures_;
   std::vector<Item> items_;
+  std::vector<Item> mirrored_;          // what stands on a polished floor, mirrored beneath it
+  const Item* mirror_floor_ = nullptr;  // that floor, this frame: laid over its mirror image
   struct Ordered {
     const Item* item;
     float key;
