@@ -1,5 +1,5 @@
 // The frames around the automatic driver's first plan, headless, as figures (taskset -c 0,1):
-// the level whose plan takes longest ("Double Parked", or the level named on the command line)
+// the level whose plan takes longest ("Narrow Aisle", or the level named on the command line)
 // is started from its button and driven by autopark, once with the plan waited for in the step
 // (how scripts and tests run it, and how every run planned before plans moved to a worker) and
 // once with the plan made in the background (how the window runs the demo). For each: the
@@ -113,7 +113,7 @@ void cancel(int level) {
 int main(int argc, char** argv) {
   bl::register_game();
   bl::log_set_quiet(true);
-  const std::string name = argc > 1 ? argv[1] : "Double Parked";
+  const std::string name = argc > 1 ? argv[1] : "Narrow Aisle";
   const int level = bl::level_named(name);
   if (level < 0) {
     std::fprintf(stderr, "plan_frame_bench: no level is named \"%s\"\n", name.c_str());

@@ -1,10 +1,13 @@
-// Frames per second of the window at 1280x720 under SDL's offscreen driver (software GL,
-// llvmpipe): the showroom and the heaviest level (the most obstacles), driving, with each frame
-// split into game logic + physics, scene drawing and UI drawing (each drawing part waits for the
-// GL to finish, so the split is honest). Then the peak resident memory of the whole run: boot,
-// menus, showroom, level. Run it under `taskset -c 0,1` for the two-core figure
-// (scripts/window_bench.sh runs both). Arguments: frames per figure (240), and the real-time
-// frames before each that let the drawing settle on its rung (600).
+// Frames per second of the window under SDL's offscreen driver (software GL, llvmpipe): the main
+// menu standing still (how much of a core it costs, in real-time frames as a player gets them),
+// the main scene's first frame after the boot wait, the showroom, and the heaviest level (the most
+// obstacles) driven to its bay by the automatic driver at 1280x720 and at 1920x1080, with each
+// frame split into game logic + physics, scene drawing and UI drawing (each drawing part waits for
+// the GL to finish, so the split is honest), the frames while the driver plans on its own, and the
+// rung the drawing settled on. Then the peak resident memory of the whole run. Run it under
+// `taskset -c 0,1` for the two-core figure (scripts/window_bench.sh runs both). Arguments: frames
+// per showroom figure (240), and the real-time frames before it that let the drawing settle on
+// its rung (600); a level figure is a whole drive after a drive that settles the rung.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Under `valgrind --tool=callgrind --instr-atstart=no` the bench counts the instructions of the
@@ -30,6 +34,7 @@
 #define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
+#include "app/autopark.h"
 #include "app/runtime.h"
 #include "app/script_runner.h"
 #include "app/window_runner.h"
@@ -47,11 +52,13 @@ using bl::FrameTimes;
 // too: it does not grow when other programs share the cores.
 struct Figures {
   std::vector<double> logic, scene, ui, total, shadow_drawn;
+  std::vector<double> planning;  // the frames (totals) with a plan in flight
   std::array<std::vector<double>, bl::SceneRenderer::kPassCount> passes;
   double cpu_per_frame = 0;
   int draw_calls = 0, triangles = 0, shadow_triangles = 0;  // of the last frame
   float scale = 1.f;
   bool edge_filter = true;
+  std::string outcome;  // how a drive ended
 };
 
 double cpu_seconds() {
@@ -79,52 +86,77 @@ bool run(bl::GameRuntime& runtime, const std::string& text) {
   return false;
 }
 
-Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
+// One frame as the bench runs it: the automatic driver's steps around the engine's frame when it
+// drives. True when a plan was in flight during it.
+bool frame(bl::GameRuntime& runtime, bl::AutoparkSession* driver) {
+  if (driver) driver->before_frame();
+  const bool planning = driver && driver->planning();
+  runtime.step(1.f / 60.f);
+  if (driver) driver->after_frame();
+  return planning;
+}
+
+// A frame that came in under a display's interval waits out the rest of it, as a window's does:
+// the time left is what a plan made on another thread may use.
+void pace(std::chrono::steady_clock::time_point start) {
+  std::this_thread::sleep_until(start + std::chrono::microseconds(16667));
+}
+
+// `frames` frames, or with a driver the frames until its drive ends (at most `frames`).
+Figures measure(bl::GameRuntime& runtime, bl::GameWindow& window, int frames, bl::AutoparkSession* driver = nullptr) {
   Figures f;
   const double cpu0 = cpu_seconds();
-  for (int k = 0; k < frames; ++k) {
+  int k = 0;
+  for (; k < frames && !(driver && driver->ended()); ++k) {
     const auto t0 = std::chrono::steady_clock::now();
-    runtime.step(1.f / 60.f);
+    const bool planning = frame(runtime, driver);
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const FrameTimes& t = window.times();
     f.total.push_back(total);
+    if (planning) f.planning.push_back(total);
     f.scene.push_back(t.scene);
     f.ui.push_back(t.ui);
     f.logic.push_back(std::max(0.0, total - t.scene - t.ui));
     f.shadow_drawn.push_back(window.scene_renderer().shadow_triangles_drawn());
     for (int p = 0; p < bl::SceneRenderer::kPassCount; ++p)
       f.passes[std::size_t(p)].push_back(window.scene_renderer().pass_seconds()[std::size_t(p)]);
+    if (driver) pace(t0);
   }
-  f.cpu_per_frame = (cpu_seconds() - cpu0) / frames;
+  f.cpu_per_frame = (cpu_seconds() - cpu0) / std::max(1, k);
   const bl::SceneRenderer& scene = window.scene_renderer();
   f.draw_calls = scene.draw_calls();
   f.triangles = scene.triangles();
   f.shadow_triangles = scene.shadow_triangles();
   f.scale = scene.quality().scale;
   f.edge_filter = scene.quality().edge_filter;
+  if (driver) f.outcome = driver->ended() ? bl::describe(driver->outcome()) : "still driving";
   return f;
 }
 
 // Real-time frames that let the drawing settle on the rung where the frame time fits the budget
 // (software GL only; BAYLINE_RENDER_SCALE holds it), so the figures are of what a player gets.
-// It is held while they are taken.
-void settle(bl::GameRuntime& runtime, bl::GameWindow& window, int frames) {
+// It is held while they are taken. With a driver: until its drive ends. Returns the rung changes.
+int settle(bl::GameRuntime& runtime, bl::GameWindow& window, int frames, bl::AutoparkSession* driver = nullptr) {
   window.set_measure(false);
-  for (int k = 0; k < frames; ++k) {
+  int changes = 0;
+  for (int k = 0; k < frames && !(driver && driver->ended()); ++k) {
     const auto t0 = std::chrono::steady_clock::now();
-    runtime.step(1.f / 60.f);
-    window.frame_took(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    frame(runtime, driver);
+    changes += window.frame_took(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (driver) pace(t0);
   }
   window.set_measure(true);
+  return changes;
 }
 
 // The same frames without the waits that make the split honest: the GL may then overlap one
 // part's drawing with the next part's commands, as it does in a game.
-Figures measure_unsplit(bl::GameRuntime& runtime, bl::GameWindow& window, int frames, const char* what) {
+Figures measure_unsplit(bl::GameRuntime& runtime, bl::GameWindow& window, int frames, const char* what,
+                        bl::AutoparkSession* driver = nullptr) {
   window.set_measure(false);
   CALLGRIND_ZERO_STATS;
   CALLGRIND_START_INSTRUMENTATION;
-  Figures f = measure(runtime, window, frames);
+  Figures f = measure(runtime, window, frames, driver);
   glFinish();
   CALLGRIND_STOP_INSTRUMENTATION;
   CALLGRIND_DUMP_STATS_AT(what);
@@ -137,6 +169,10 @@ void print_unsplit(const Figures& f) {
   std::printf("%-28s %6.1f fps   frame %6.2f ms without the split's waits, cpu %6.2f ms; "
               "fastest tenth %6.2f ms (%.1f fps)\n",
               "", 1.0 / total, 1000.0 * total, 1000.0 * f.cpu_per_frame, 1000.0 * fast, 1.0 / fast);
+  if (!f.planning.empty())
+    std::printf("%-28s %6.1f fps   while the driver planned (%zu frames; slowest tenth %.1f fps)\n", "",
+                1.0 / median(f.planning), f.planning.size(), 1.0 / quantile(f.planning, 0.9));
+  if (!f.outcome.empty()) std::printf("%-28s %zu frames: %s\n", "", f.total.size(), f.outcome.c_str());
 }
 
 void print(const char* what, const Figures& f) {
@@ -154,6 +190,96 @@ void print(const char* what, const Figures& f) {
   std::printf(" ms\n");
 }
 
+// The boot scene's wait and the main scene's first frames in real time, as a player's window runs
+// them: the longest frame once the main menu shows (its first frames), then the main menu left
+// standing for `seconds`: the share of a core it takes and the frames it presents a second.
+void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double seconds) {
+  window.set_measure(false);
+  double longest = 0.0;
+  const auto boot = std::chrono::steady_clock::now();
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - boot).count() < 3.0) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool main_scene = runtime.engine().active_scene_index() == 1;
+    window.real_time_frame();
+    if (main_scene) longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::printf("%-28s longest frame %.1f ms (the main scene's first frames, after the boot wait)\n", "main scene's start",
+              longest * 1000.0);
+  const double cpu0 = cpu_seconds();
+  const int presented0 = window.frames_drawn();
+  const auto t0 = std::chrono::steady_clock::now();
+  int frames = 0;
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds) {
+    window.real_time_frame();
+    ++frames;
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("%-28s %.2f cores busy, %.0f frames a second run, %.0f presented\n", "main menu, still",
+              (cpu_seconds() - cpu0) / wall, frames / wall, (window.frames_drawn() - presented0) / wall);
+  window.set_measure(true);
+}
+
+// The heaviest level driven to its bay twice from its start: once in real-time frames that let the
+// drawing settle on its rung, then measured with the rung held; a third time without the split.
+bool level_figures(bl::GameRuntime& runtime, bl::GameWindow& window, int level, const char* what) {
+  const std::string restart = "call CanvasManager.Restart\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\n";
+  constexpr int kLongestDrive = 60 * 90;
+  int changes = 0;
+  {
+    bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
+    changes = settle(runtime, window, kLongestDrive, &driver);
+  }
+  if (!run(runtime, restart)) return false;
+  char name[96];
+  std::snprintf(name, sizeof name, "%s (%d rung changes)", what, changes);
+  {
+    bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
+    print(name, measure(runtime, window, kLongestDrive, &driver));
+  }
+  if (!run(runtime, restart)) return false;
+  {
+    bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
+    print_unsplit(measure_unsplit(runtime, window, kLongestDrive, what, &driver));
+  }
+  (void)level;
+  return true;
+}
+
+// The level whose plan takes longest, driven once in paced real-time frames as a window runs
+// it: the frames while the driver plans on its own thread against the others.
+void plan_figures(bl::GameRuntime& runtime, bl::GameWindow& window, const char* what) {
+  window.set_measure(false);
+  bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
+  std::vector<double> planning, driving;
+  while (!driver.ended()) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool in_flight = frame(runtime, &driver);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    (in_flight ? planning : driving).push_back(took);
+    window.frame_took(took);
+    pace(t0);
+  }
+  std::printf("%-28s %6.1f fps while the driver planned (%zu frames; slowest tenth %.1f fps), %6.1f fps otherwise; %s\n",
+              what, 1.0 / median(planning), planning.size(), 1.0 / quantile(planning, 0.9), 1.0 / median(driving),
+              bl::describe(driver.outcome()).c_str());
+  window.set_measure(true);
+}
+
+// The car a level is played with: the first its season admits.
+int car_for(int level) {
+  const int season = bl::CanvasManager::season_of(level);
+  int car = 0;
+  if (season != bl::CanvasManager::kNoSeason)
+    while (car < 15 && !bl::CanvasManager::season_admits(season, car)) ++car;
+  return car;
+}
+
+std::string open_level(int level) {
+  return "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\npref-int SelectedCar " + std::to_string(car_for(level)) +
+         "\ncall CanvasManager.SetLevel " + std::to_string(level) +
+         "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,7 +292,6 @@ int main(int argc, char** argv) {
   int code = 0;
   {
     bl::GameRuntime runtime({data, 60, 1});
-    runtime.start();
     bl::WindowOptions options;
     options.hidden = true;
     std::string error;
@@ -177,6 +302,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     window->attach(runtime);
+    runtime.start();
     window->set_measure(true);
 
     // The heaviest level: the one with the most obstacles.
@@ -185,28 +311,48 @@ int main(int argc, char** argv) {
     for (int k = 0; k < int(levels.size()); ++k)
       if (levels[std::size_t(k)].obstacles.size() > levels[std::size_t(heaviest)].obstacles.size()) heaviest = k;
 
-    // A level of a season opens only with one of that season's cars; any other car shows the
-    // season's car-choice panel instead of the level.
-    const int season = bl::CanvasManager::season_of(heaviest);
-    int car = 0;
-    if (season != bl::CanvasManager::kNoSeason)
-      while (car < 15 && !bl::CanvasManager::season_admits(season, car)) ++car;
+    // The level whose plan takes longest, by its name.
+    int longest_plan = heaviest;
+    for (int k = 0; k < int(levels.size()); ++k)
+      if (levels[std::size_t(k)].name == "Narrow Aisle") longest_plan = k;
 
-    std::printf("window bench: %d frames per figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
-    if (!run(runtime, "seconds 2.3\ncall CanvasManager.Play\nframes 30\n")) code = 1;
+    std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
+    menu_figures(runtime, *window, 5.0);
+    if (!run(runtime, "call CanvasManager.Play\nframes 30\n")) code = 1;
+    // From here on every frame is drawn, changed or not: the figures are of the drawing's cost.
+    window->set_draw_every_frame(true);
     settle(runtime, *window, settle_frames);
     print("showroom", measure(runtime, *window, frames));
     print_unsplit(measure_unsplit(runtime, *window, frames, "showroom"));
-    if (!run(runtime, "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\npref-int SelectedCar " +
-                          std::to_string(car) + "\ncall CanvasManager.SetLevel " + std::to_string(heaviest) +
-                          "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\n"))
-      code = 1;
-    settle(runtime, *window, settle_frames);
-    if (!run(runtime, "gear D\ninput Vertical 0.6\ninput Horizontal 0.3\n")) code = 1;
-    char name[64];
+    // A level of a season opens only with one of that season's cars; any other car shows the
+    // season's car-choice panel instead of the level.
+    if (!run(runtime, open_level(heaviest))) code = 1;
+    char name[96];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
-    print(name, measure(runtime, *window, frames));
-    print_unsplit(measure_unsplit(runtime, *window, frames, "level"));
+    if (!level_figures(runtime, *window, heaviest, name)) code = 1;
+    std::snprintf(name, sizeof name, "level %d (the longest plan)", longest_plan + 1);
+    if (run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(longest_plan)))
+      plan_figures(runtime, *window, name);
+    else
+      code = 1;
+    // A window opened at the larger size: the offscreen driver's surface keeps the size it was
+    // made with.
+    window->detach();
+    window.reset();
+    options.width = 1920;
+    options.height = 1080;
+    window = bl::GameWindow::open(options, error, no_display);
+    if (!window) {
+      std::fprintf(stderr, "window_bench: %s\n", error.c_str());
+      return 1;
+    }
+    window->attach(runtime);
+    window->set_measure(true);
+    window->set_draw_every_frame(true);
+    std::snprintf(name, sizeof name, "level %d at 1920x1080", heaviest + 1);
+    if (!run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(heaviest)) ||
+        !level_figures(runtime, *window, heaviest, name))
+      code = 1;
     window->detach();
   }
   rusage usage{};

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "app/script_registry.h"
+#include "level/view_line.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 
 namespace bl {
@@ -15,8 +17,8 @@ double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
 
 nlohmann::json triple(const Vec3& v) { return {thousandths(v.x), thousandths(v.y), thousandths(v.z)}; }
 
-// The centre of the player's car: its collider's centre when one shows, else the car's origin.
-const Object* player_car_centre(const Engine& engine) {
+// The player's car as the cameras look at it: its collider when one shows, else the car itself.
+const Object* player_car(const Engine& engine) {
   if (const Object* collider = engine.find_with_tag("PlayerCol")) return collider;
   return engine.find_with_tag("Player");
 }
@@ -31,12 +33,12 @@ void fill_camera(Engine& engine, nlohmann::json& section) {
   section["object"] = o.path();
   section["position"] = triple(o.position());
   section["forward"] = triple(o.forward());
-  const Object* car = player_car_centre(engine);
+  const Object* car = player_car(engine);
   if (!car) {
     section["car"] = nullptr;
     return;
   }
-  const Vec3 centre = car->position();
+  const Vec3 centre = car_body_centre(*car);
   const Vec3 at = camera->world_to_screen(centre);
   const AppServices& app = engine.app();
   const bool in_view = at.z > camera->near_clip_plane && at.x >= 0.f && at.y >= 0.f &&
@@ -47,6 +49,8 @@ void fill_camera(Engine& engine, nlohmann::json& section) {
   c["screen"] = {thousandths(at.x), thousandths(at.y)};
   c["depth"] = thousandths(at.z);
   c["in_view"] = in_view;
+  const PhysicsWorld* world = physics_of(engine);
+  c["occluded"] = world && line_blocked(*world, view_filter(*car), o.position(), centre);
 }
 
 }  // namespace

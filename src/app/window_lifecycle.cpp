@@ -29,6 +29,7 @@ void GameWindow::handle_app_event(Uint32 type) {
     case SDL_APP_DIDENTERFOREGROUND:
       if (!in_background_) break;
       in_background_ = false;
+      redraw_ = true;  // the surface may have been made anew while away
       runtime_->ad_cap().set_window_away(!focused_);
       update_silence();
       log_info("window: back from the background");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -125,6 +126,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refresh_size();
+  w->read_display_rate();
   w->last_frame_ = std::chrono::steady_clock::now();
   return w;
 }
@@ -164,6 +166,7 @@ void GameWindow::attach(GameRuntime& runtime) {
     poll_events();
   };
   refresh_size();
+  redraw_ = true;
 }
 
 void GameWindow::detach() {
@@ -181,7 +184,28 @@ void GameWindow::refresh_size() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   pixel_ratio_ = ww > 0 ? float(drawable_w_) / float(ww) : 1.f;
-  if (runtime_) runtime_->services().set_screen_size(drawable_w_, drawable_h_);
+  if (runtime_) {
+    HeadlessServices& services = runtime_->services();
+    services.set_screen_size(drawable_w_, drawable_h_);
+    const float dpi = screen_dpi();
+    services.set_screen_dpi(dpi);
+    services.set_safe_margin_px(float(runtime_->settings().hud_safe_margin_mm) * dpi / 25.4f);
+  }
+}
+
+// The drawable's pixels per inch: BAYLINE_DPI where it is set (a platform that does not say, or
+// says wrong), else what SDL reads from the display, else 0 (not known: sizes stay as laid out).
+float GameWindow::screen_dpi() const {
+  if (const char* v = SDL_getenv("BAYLINE_DPI"); v && *v) {
+    const double dpi = SDL_strtod(v, nullptr);
+    if (dpi >= 50.0 && dpi <= 2000.0) return float(dpi);
+    if (log_first_time("window: BAYLINE_DPI")) log_warn("window: BAYLINE_DPI='%s' is not a DPI from 50 to 2000; ignored", v);
+  }
+  float diagonal = 0.f;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0.f)) return 0.f;
+  // SDL measures the display in its own points; the drawable may have more pixels than that.
+  return diagonal * pixel_ratio_;
 }
 
 void GameWindow::set_size(int width, int height) {
@@ -254,6 +278,12 @@ void GameWindow::update_silence() {
 }
 
 void GameWindow::handle_window_event(const SDL_WindowEvent& e) {
+  // What the window shows may have been lost (uncovered, shown again, moved to another display).
+  if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SHOWN || e.event == SDL_WINDOWEVENT_RESTORED ||
+      e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+    redraw_ = true;
+    read_display_rate();
+  }
   if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
     refresh_size();
     if (e.event == SDL_WINDOWEVENT_RESIZED) save_window_prefs();
@@ -365,6 +395,10 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 
 // ---------------------------------------------------------------------------------------------
 // Frames and drawing.
+// The governor is told the frame's own time, without the wait for the display, and only for
+// frames that drew the scene: a frame that drew little or nothing says nothing about the cost of
+// the drawing. Frames come at most at the display's rate, also where the swap does not wait for
+// it (offscreen, some drivers): a frame that came in early waits out the rest of the interval.
 void GameWindow::real_time_frame() {
   if (!runtime_) return;
   // Nothing is drawn, so no swap waits for the display: wait for an event instead of spinning.
@@ -373,19 +407,33 @@ void GameWindow::real_time_frame() {
   const double interval = seconds_between(last_frame_, now);
   const float dt = float(std::clamp(interval, 0.0, 0.1));
   last_frame_ = now;
-  frame_took(interval);
   runtime_->step(dt);
-  times_.total = seconds_between(now, std::chrono::steady_clock::now());
+  const auto done = std::chrono::steady_clock::now();
+  times_.total = seconds_between(now, done);
   times_.logic = std::max(0.0, times_.total - times_.scene - times_.ui);
+  if (scene_drawn_) frame_took(times_.total);
+  scene_drawn_ = false;
+  const auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(display_interval_));
+  if (done < next) std::this_thread::sleep_until(next);
 }
 
-void GameWindow::frame_took(double seconds) {
-  if (!governor_ || !governor_->frame(seconds)) return;
+// The display's refresh interval; 60 a second where the display does not say.
+void GameWindow::read_display_rate() {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  display_interval_ = 1.0 / (known ? double(mode.refresh_rate) : 60.0);
+}
+
+bool GameWindow::frame_took(double seconds) {
+  if (!governor_ || !governor_->frame(seconds)) return false;
   const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
   scene_->set_scale(rung.scale);
   scene_->set_edge_filter(rung.edge_filter);
   log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window, %s the edge filter",
            governor_->average() * 1000.0, double(rung.scale) * 100.0, rung.edge_filter ? "with" : "without");
+  return true;
 }
 
 void GameWindow::set_measure(bool on) {
@@ -393,12 +441,14 @@ void GameWindow::set_measure(bool on) {
   scene_->set_timed(on);
 }
 
-void GameWindow::render(Engine& engine, float dt) {
+// Draws the frame unless nothing in it changed: a scene that would come out as last drawn is put
+// on again from the texture it was kept in (software GL), so only the UI is drawn anew, and a
+// frame whose scene and UI are both the same is not drawn at all (the window keeps showing it).
+// True when it drew. `full`: the scene drawn whatever (a screenshot reads the frame back).
+bool GameWindow::render(Engine& engine, float dt, bool full) {
   SDL_GL_MakeCurrent(window_, context_);
   const auto t0 = std::chrono::steady_clock::now();
-  scene_->draw(engine, drawable_w_, drawable_h_);
-  if (measure_) glFinish();
-  const auto t1 = std::chrono::steady_clock::now();
+  const bool scene_changed = scene_->prepare(engine, drawable_w_, drawable_h_);
   UiFrame frame;
   frame.width = drawable_w_;
   frame.height = drawable_h_;
@@ -418,17 +468,33 @@ void GameWindow::render(Engine& engine, float dt) {
   frame.held_pads = &held_pads_;
   const double now = engine.time().unscaled_time;
   if (now < notice_until_) frame.notice = notice_;
-  ui_->draw(engine, frame);
+  const bool ui_changed = ui_->build(engine, frame);
+  const bool redraw = full || redraw_ || draw_every_frame_;
+  if (!scene_changed && !ui_changed && !redraw) {
+    // A frame of the boot scene's wait, with nothing to draw, gets the main scene's drawing
+    // ready. Only there: a step can take a software GL tens of milliseconds.
+    if (engine.active_scene_index() == 0) scene_->warm_up_step();
+    times_.scene = times_.ui = 0.0;
+    scene_drawn_ = false;
+    return false;
+  }
+  redraw_ = false;
+  scene_drawn_ = scene_changed || full || draw_every_frame_ || !scene_->present_kept(drawable_w_, drawable_h_);
+  if (scene_drawn_) scene_->render(engine);
+  if (measure_) glFinish();
+  const auto t1 = std::chrono::steady_clock::now();
+  ui_->paint();
   if (measure_) glFinish();
   const auto t2 = std::chrono::steady_clock::now();
   times_.scene = seconds_between(t0, t1);
   times_.ui = seconds_between(t1, t2);
+  return true;
 }
 
 void GameWindow::draw(Engine& engine) {
   // In the background the surface may be gone (a phone takes it away), and no one looks.
   if (in_background_) return;
-  render(engine, engine.time().unscaled_delta_time);
+  if (!render(engine, engine.time().unscaled_delta_time, screenshot_requested_)) return;
   if (screenshot_requested_ && runtime_) {
     screenshot_requested_ = false;
     char name[64];
@@ -454,13 +520,13 @@ bool GameWindow::screenshot(const std::filesystem::path& file, std::string& erro
     error = "the window shows no game";
     return false;
   }
-  render(runtime_->engine(), 0.f);
+  render(runtime_->engine(), 0.f, true);
   return save_framebuffer_png(drawable_w_, drawable_h_, file, error);
 }
 
 bool GameWindow::read_pixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
   if (!runtime_) return false;
-  render(runtime_->engine(), 0.f);
+  render(runtime_->engine(), 0.f, true);
   width = drawable_w_;
   height = drawable_h_;
   std::vector<std::uint8_t> flipped(std::size_t(width) * std::size_t(height) * 4u);

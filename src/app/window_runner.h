@@ -73,13 +73,15 @@ class GameWindow final : public FrameDrawer {
   // The window drawing `runtime`, or null (a headless run).
   static GameWindow* attached_to(const GameRuntime& runtime);
 
-  // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame.
+  // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame; then,
+  // if it came in under the display's interval, a wait for the rest of it.
   void real_time_frame();
-  // How long a real-time frame took, start to start. Where the renderer allows it (software
-  // GL), the scene's resolution and edge filter follow it to hold the frame rate (QualityGovernor,
-  // RenderQuality::kSoftwareLadder); real_time_frame() calls it,
-  // scripted frames do not, so their pictures do not depend on the machine's speed.
-  void frame_took(double seconds);
+  // How long a real-time frame that drew the scene took, without waiting for the display. Where
+  // the renderer allows it (software GL), the scene's resolution follows it to hold the frame
+  // rate (QualityGovernor, RenderQuality::kSoftwareLadder); real_time_frame() calls it, scripted
+  // frames do not, so their pictures do not depend on the machine's speed. True when the drawing
+  // changed rung.
+  bool frame_took(double seconds);
   bool close_requested() const { return close_requested_; }
 
   // Draws the current frame again and saves it as a PNG.
@@ -98,6 +100,10 @@ class GameWindow final : public FrameDrawer {
   // glFinish after each part of the drawing, so that FrameTimes say where the time goes.
   void set_measure(bool on);
   const FrameTimes& times() const { return times_; }
+  // The last frame drew the 3D scene (rather than putting the kept one on again, or nothing).
+  bool scene_drawn() const { return scene_drawn_; }
+  // Every frame drawn whole, changed or not (benchmarks of the drawing's cost).
+  void set_draw_every_frame(bool on) { draw_every_frame_ = on; }
   const SceneRenderer& scene_renderer() const { return *scene_; }
   SceneRenderer& scene_renderer() { return *scene_; }
 
@@ -111,7 +117,8 @@ class GameWindow final : public FrameDrawer {
   void handle_app_event(Uint32 type);
   // Sent to the background and not back yet: nothing is drawn and the game is silent.
   bool in_background() const { return in_background_; }
-  // Frames drawn and shown so far.
+  // Frames drawn and shown so far: a frame in which nothing changed is not drawn or shown again
+  // (the window keeps showing the last one).
   long long frames_drawn() const { return frames_drawn_; }
 
  private:
@@ -124,7 +131,9 @@ class GameWindow final : public FrameDrawer {
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
-  void render(Engine& engine, float dt);
+  float screen_dpi() const;
+  void read_display_rate();
+  bool render(Engine& engine, float dt, bool full);
   bool advert_in_front() const;
   void update_silence();
   void pause_running_level();
@@ -152,6 +161,10 @@ class GameWindow final : public FrameDrawer {
   bool in_background_ = false;
   long long frames_drawn_ = 0;
   FrameTimes times_;
+  bool redraw_ = true;            // the next frame is drawn, changed or not
+  bool draw_every_frame_ = false;
+  bool scene_drawn_ = false;      // the last frame drew the scene
+  double display_interval_ = 1.0 / 60.0;
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};
   float draw_dt_ = 0.f;

@@ -53,7 +53,7 @@ void AutoDriver::plan_from(const CarReading& car) {
   }
   PlanOptions options = plan_options_;
   options.seed += std::uint32_t(report_.plans);
-  worker_.start(problem_, car.centre, std::move(options));
+  worker_.start(problem_, car.centre, std::move(options), wait_ == PlanWait::Background);
   if (wait_ == PlanWait::InStep) take_plan(worker_.wait_and_take(), car);
 }
 

@@ -4,15 +4,32 @@
 #include <exception>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace bl::autodrive {
 
-void PlanWorker::start(ParkingProblem problem, Pose2 from, PlanOptions options) {
+namespace {
+// The calling thread at the lowest priority of its process's ordinary threads (Linux and Android
+// give each thread its own nice value); where that cannot be done it plans as it is.
+void yield_to_frames() {
+#if defined(__linux__)
+  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+#endif
+}
+}  // namespace
+
+void PlanWorker::start(ParkingProblem problem, Pose2 from, PlanOptions options, bool behind_frames) {
   cancel();
   from_ = from;
   std::promise<PlanResult> promise;
   result_ = promise.get_future();
-  thread_ = std::jthread([problem = std::move(problem), from, options = std::move(options),
+  thread_ = std::jthread([problem = std::move(problem), from, options = std::move(options), behind_frames,
                           promise = std::move(promise)](std::stop_token stop) mutable {
+    if (behind_frames) yield_to_frames();
     try {
       promise.set_value(plan_to_bay(problem, from, options, stop));
     } catch (const std::exception& e) {

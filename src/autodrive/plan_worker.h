@@ -32,8 +32,12 @@ class PlanWorker {
   PlanWorker(const PlanWorker&) = delete;
   PlanWorker& operator=(const PlanWorker&) = delete;
 
-  // Starts planning from `from`; a plan still in flight is cancelled first.
-  void start(ParkingProblem problem, Pose2 from, PlanOptions options);
+  // Starts planning from `from`; a plan still in flight is cancelled first. `behind_frames`:
+  // the frames go on while it plans, and the thread yields the processor to them (the lowest
+  // priority), so that on a device with two cores the drawing keeps its frame rate and the plan
+  // takes what is left between frames; otherwise it plans at the usual priority (a step waits
+  // for it, and nothing else of the game runs meanwhile).
+  void start(ParkingProblem problem, Pose2 from, PlanOptions options, bool behind_frames = false);
   // A plan was started and has not been taken (or cancelled).
   bool busy() const { return result_.valid(); }
   // The plan, once it is ready; nothing while it is still being made or when none was started.

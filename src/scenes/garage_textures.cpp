@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <string_view>
 
@@ -255,12 +256,58 @@ std::vector<unsigned char> flag(std::string_view kind, std::uint32_t seed) {
 // the picture card, defaults and the fallback
 // =============================================================================================
 
+// The words "your picture" in a small pixel face: each letter 5 cells wide and 9 tall (rows 2
+// to 6 the body, 7 and 8 the tails of y and p), a row a string of its lit cells.
+bool card_text_cell(char letter, int col, int row) {
+  static const struct {
+    char letter;
+    const char* rows[9];
+  } kFace[] = {
+      {'y', {".....", ".....", "1...1", "1...1", "1...1", ".1111", "....1", "1...1", ".111."}},
+      {'o', {".....", ".....", ".111.", "1...1", "1...1", "1...1", ".111.", ".....", "....."}},
+      {'u', {".....", ".....", "1...1", "1...1", "1...1", "1..11", ".11.1", ".....", "....."}},
+      {'r', {".....", ".....", "1.11.", "11..1", "1....", "1....", "1....", ".....", "....."}},
+      {'p', {".....", ".....", "1111.", "1...1", "1...1", "1111.", "1....", "1....", "1...."}},
+      {'i', {"..1..", ".....", ".11..", "..1..", "..1..", "..1..", ".111.", ".....", "....."}},
+      {'c', {".....", ".....", ".111.", "1....", "1....", "1...1", ".111.", ".....", "....."}},
+      {'t', {".1...", ".1...", "1111.", ".1...", ".1...", ".1..1", "..11.", ".....", "....."}},
+      {'e', {".....", ".....", ".111.", "1...1", "11111", "1....", ".111.", ".....", "....."}},
+  };
+  for (const auto& g : kFace)
+    if (g.letter == letter) return g.rows[row][col] == '1';
+  return false;  // a space
+}
+
+// Slot 18 before the player brings a picture: a card that says so, a landscape in a frame of
+// dashes over the words "your picture" (on two lines, so the letters are big enough to read).
 std::vector<unsigned char> picture_card() {
   return paint([](float u, float v) {
+    const Rgb card{0.93f, 0.94f, 0.96f}, ink{0.16f, 0.18f, 0.22f};
     const float edge = std::min(std::min(u, 1.f - u), std::min(v, 1.f - v));
-    if (edge < 0.05f) return Rgb{0.95f, 0.95f, 0.95f};
-    const bool cross = std::abs(u - v) < 0.015f || std::abs(u + v - 1.f) < 0.015f;
-    return cross ? Rgb{0.7f, 0.7f, 0.72f} : Rgb{0.55f, 0.56f, 0.58f};
+    if (edge < 0.035f) return ink;
+    // The words: "your" over "picture", centred, 7 letters' width across the card.
+    const float cell = 0.8f / 41.f;
+    const struct {
+      const char* text;
+      float top;
+    } kLines[] = {{"your", 0.585f}, {"picture", 0.78f}};
+    for (const auto& line : kLines) {
+      const int cells = int(std::strlen(line.text)) * 6 - 1;
+      const float tu = (u - 0.5f) / cell + float(cells) * 0.5f, tv = (v - line.top) / cell;
+      if (tv < 0.f || tv >= 9.f) continue;
+      if (tu < 0.f || tu >= float(cells)) return card;
+      const int col = int(tu), row = int(tv);
+      return col % 6 < 5 && card_text_cell(line.text[col / 6], col % 6, row) ? ink : card;
+    }
+    // The picture's place: a dashed frame round a sky, a sun and two hills.
+    const float fu = (u - 0.22f) / 0.56f, fv = (v - 0.09f) / 0.42f;
+    if (fu < -0.02f || fu > 1.02f || fv < -0.02f || fv > 1.02f) return card;
+    const bool on_frame = fu < 0.02f || fu > 0.98f || fv < 0.02f || fv > 0.98f;
+    if (on_frame) return int((fu + fv) * 14.f) % 2 ? Rgb{0.45f, 0.5f, 0.58f} : card;
+    if (std::hypot(fu - 0.72f, fv - 0.3f) < 0.11f) return Rgb{0.98f, 0.76f, 0.2f};
+    if (fv > 0.98f - 0.6f * std::max(0.f, 1.f - std::abs(fu - 0.32f) / 0.42f)) return Rgb{0.35f, 0.6f, 0.42f};
+    if (fv > 0.98f - 0.38f * std::max(0.f, 1.f - std::abs(fu - 0.78f) / 0.35f)) return Rgb{0.25f, 0.48f, 0.36f};
+    return Rgb{0.62f, 0.78f, 0.92f};
   });
 }
 

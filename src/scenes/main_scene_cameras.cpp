@@ -4,6 +4,7 @@
 #include "garage/mouse_orbit.h"
 #include "level/camera_controller.h"
 #include "level/face_target.h"
+#include "level/follow_clearance.h"
 #include "level/look.h"
 #include "level/rota.h"
 #include "platform/render/camera.h"
@@ -139,6 +140,7 @@ void build_level_camera(MainScene& s) {
   controller.smoothTime = kIntroFollowRate;
   controller.LoseTransform = &lose;
   controller.set_enabled(false);
+  camera.add<FollowClearance>();  // after the controller: it checks where the glide has put the camera
 }
 
 }  // namespace bl

@@ -53,6 +53,7 @@
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
+#include "scenes/show_with_panels.h"
 #include "scenes/slider_readout.h"
 #include "scenes/main_scene_parts.h"
 #include "scenes/shown_with_panels.h"
@@ -438,17 +439,20 @@ void dress_showroom_cars(MainScene& s, const Vantor_CustomizerExample& customize
 }
 
 // ---------------------------------------------------------------------------------------------
-// The board beside the car that shows the player's picture (res), with slot 18's scene texture
-// until a picture is loaded.
-void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customizer) {
+// The board that shows the player's picture (res), or slot 18's "your picture" card until one is
+// loaded: framed on an easel beside the car as the paint and decals view sees it, clear of the
+// car from every view, and drawn only while a decal panel is open.
+void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customizer, const Flow& flow) {
   Object* showroom = s.engine.find_path("Showroom");
   Object& board = s.engine.create("PictureBoard", showroom);
-  board.set_local_position({-3.4f, 1.2f, 1.2f});
-  board.set_local_rotation(quat_from_euler({0.f, 120.f, 0.f}));
-  board.set_local_scale({1.2f, 1.2f, 0.05f});
+  board.set_local_position({2.9f, 1.15f, -0.6f});
+  board.set_local_rotation(quat_from_euler({0.f, -32.f, 0.f}));
+  board.set_local_scale(glm::vec3(1.1f));
   MeshRenderer& surface = board.add<MeshRenderer>();
   surface.mesh = "picture_board";
   surface.material.main_texture = customizer.textures[std::size_t(kPictureTextureSlot)];
+  surface.set_enabled(false);
+  board.add<ShowWithPanels>().Panels = {flow.DecalsButtons, flow.DecalsPanel, flow.MainDecalPanel};
   board.add<res>().Name = kPictureFileName;
 }
 
@@ -490,7 +494,7 @@ void build_garage(MainScene& s) {
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =
       ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
-  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f);
+  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f, -1.f);
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},
@@ -512,7 +516,7 @@ void build_garage(MainScene& s) {
   build_garage_notices(g);
 
   dress_showroom_cars(s, customizer);
-  build_picture_board(s, customizer);
+  build_picture_board(s, customizer, flow);
 
   entry.GaragePanel = s.cm.GaragePanel;
   entry.BackBtn = s.cm.BackBtn;

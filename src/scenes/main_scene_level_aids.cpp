@@ -44,7 +44,7 @@ void build_steering(MainScene& s, Object& holder) {
   wheel.raycast_target = false;  // it follows the finger itself, as the pads do
   SteeringWheel& turn = wheel.object().add<SteeringWheel>();
   turn.Marker = &ui::image(e, &wheel.object(), "Marker", {0.f, 80.f}, {44.f, 44.f}, "", ui::kAccentColor).object();
-  choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f));
+  choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f, -1.f));
 
   if (s.cm.PausePanel) {
     Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
@@ -83,7 +83,7 @@ void build_level_aids(MainScene& s) {
   Button& button = ui::button(e, overlay, "ViewBtn", "View: follow", {365.f, 300.f}, {280.f, 100.f},
                               bind(choice, "NextView"));
   if (Object* label = button.object().find_child("Label")) choice.ViewLabel = label->get<Text>();
-  ui::keep_to_edge(button.object(), 1.f);
+  ui::keep_to_edge(button.object(), 1.f, 1.f);  // beside the pause button
 
   Object& bars = ui::node(e, overlay, "Sensors", {0.f, 0.f}, {1280.f, 720.f});
   ParkingSensors& sensors = bars.add<ParkingSensors>();
@@ -94,6 +94,20 @@ void build_level_aids(MainScene& s) {
 
   build_steering(s, views);
   build_idle_creep(s, views);
+
+  // What the view from above keeps the car clear of: the top bar's clock, buttons and hint, the
+  // dashboard's pads, lever and readouts, and the sensors' bars while they show.
+  for (const char* path : {"Canvas/Hud/StarBox/StarBox0", "Canvas/Hud/StarBox/StarBox1",
+                           "Canvas/Hud/CameraOrbitCanvas/PauseBtn", "Canvas/Hud/CameraOrbitCanvas/ViewBtn",
+                           "Canvas/Hud/CameraOrbitCanvas/OrbitHint", "Canvas/Hud/VantorCanvas/Driving/Left",
+                           "Canvas/Hud/VantorCanvas/Driving/Right", "Canvas/Hud/VantorCanvas/Driving/Gas",
+                           "Canvas/Hud/VantorCanvas/Driving/Brake", "Canvas/Hud/VantorCanvas/Driving/Handbrake",
+                           "Canvas/Hud/VantorCanvas/Driving/StartEngine", "Canvas/Hud/VantorCanvas/Driving/Gear",
+                           "Canvas/Hud/VantorCanvas/Driving/ReadoutPlate", "Canvas/Hud/VantorCanvas/Driving/Speed",
+                           "Canvas/Hud/VantorCanvas/Driving/SteeringWheel"})
+    if (Object* part = e.find_path(path)) choice.Hud.push_back(part);
+  choice.Hud.push_back(&sensors.FrontBar->object());
+  choice.Hud.push_back(&sensors.RearBar->object());
 }
 
 }  // namespace bl

@@ -169,6 +169,7 @@ void build_showroom_world(MainScene& s) {
   floor.set_local_scale({16.f, 0.1f, 16.f});
   floor.add<BoxCollider>();  // the cars stand on it
   dress_showroom_floor(floor);
+  dress_showroom_backdrop(e.create("Backdrop", &showroom));
 
   const int count = int(s.content.cars.size());
   const PrefStore* prefs = e.service<PrefStore>();

@@ -97,6 +97,7 @@ Object& build_level(MainScene& s, Object& root, int k, const LevelDef& def) {
   ground.set_tag("Ignore");
   ground.add<BoxCollider>();
   dress_ground(ground, def);
+  dress_surroundings(e, level, def);
   for (std::size_t n = 0; n < def.obstacles.size(); ++n) {
     const BoxDef& b = def.obstacles[n];
     Object& o = box(e, level, obstacle_name(b.kind, n), b.center, b.size, b.yaw);

@@ -57,6 +57,16 @@ void dress_ground(Object& ground, const LevelDef& level) {
   look(ground, "lot:" + std::to_string(level.lot_size.x) + ":" + std::to_string(level.lot_size.y));
 }
 
+void dress_surroundings(Engine& engine, Object& level, const LevelDef& def) {
+  const std::string size = std::to_string(def.lot_size.x) + ":" + std::to_string(def.lot_size.y);
+  Object& surroundings = engine.create("Surroundings", &level);
+  for (const char* part : {"Town", "Sea"}) {
+    Object& o = engine.create(part, &surroundings);
+    o.set_local_position({def.lot_center.x, 0.f, def.lot_center.z});
+    look(o, std::string(part[0] == 'T' ? "town:" : "sea:") + size);
+  }
+}
+
 void dress_obstacle(Object& box, const BoxDef& def, int index, const std::vector<CarDef>& cars) {
   const std::string& k = def.kind;
   if (k == "car" && !cars.empty()) {
@@ -108,5 +118,7 @@ void dress_car(Engine& engine, Object& car, Object& body, const CarDef& def) {
 }
 
 void dress_showroom_floor(Object& floor) { look(floor, "showroom_floor"); }
+
+void dress_showroom_backdrop(Object& backdrop) { look(backdrop, "showroom_backdrop"); }
 
 }  // namespace bl

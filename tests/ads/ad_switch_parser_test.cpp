@@ -44,6 +44,29 @@ TEST(AdSwitchParser, AFailureLeavesTheListAsItWas) {
   EXPECT_TRUE(list.empty());
 }
 
+// The size limit is on the text that is read: a list of exactly the limit reads, one byte more
+// inside the JSON (where no trimming reaches it) is refused for its size, and blanks around the
+// text are not counted.
+TEST(AdSwitchParser, TheSizeLimitAdmitsExactlyItsBytes) {
+  const auto list_of = [](std::size_t size) {
+    const std::string head = "[{\"ID\": \"", tail = "\", \"IsActive\": true}]";
+    return head + std::string(size - head.size() - tail.size(), 'a') + tail;
+  };
+  std::vector<AdJsonClass> list;
+  std::string why;
+  ASSERT_EQ(list_of(kMaxAdSwitchBytes).size(), kMaxAdSwitchBytes);
+  ASSERT_TRUE(parse_ad_switch(list_of(kMaxAdSwitchBytes), list, why)) << why;
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_TRUE(list[0].IsActive);
+  EXPECT_TRUE(parse_ad_switch(" \r\n" + list_of(kMaxAdSwitchBytes) + "\n\t ", list, why)) << why;
+
+  list = {{"kept", true}};
+  EXPECT_FALSE(parse_ad_switch(list_of(kMaxAdSwitchBytes + 1), list, why));
+  EXPECT_EQ(why, "the text is larger than " + std::to_string(kMaxAdSwitchBytes) + " bytes");
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].ID, "kept");
+}
+
 TEST(AdSwitchParser, ASeededMutationRunFindsNoFault) {
   const std::vector<std::string> seeds = {
       R"([{"ID": "banner", "IsActive": true}, {"ID": "video", "IsActive": false}])",

@@ -28,7 +28,7 @@
 namespace bl {
 namespace {
 
-const std::string kSecret = "collector-test-secret";
+const std::string kCollectorSecret = "collector-test-secret";
 
 // A client's socket with a receive limit, so that a collector that does not answer fails the test.
 int connect_to(int port, int timeout_s = 10) {
@@ -87,7 +87,7 @@ std::string batch(const std::string& session, int first, int count) {
 }
 
 std::string signed_post(const std::string& body) {
-  return "POST /collect HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Bayline-Signature: sha256=" + hmac_sha256_hex(kSecret, body) +
+  return "POST /collect HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Bayline-Signature: sha256=" + hmac_sha256_hex(kCollectorSecret, body) +
          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -106,7 +106,7 @@ class CollectorServerTest : public ::testing::Test {
   }
 
   test::TempFolder folder;
-  CollectorStore store{folder.path() / "events.sqlite3", kSecret};
+  CollectorStore store{folder.path() / "events.sqlite3", kCollectorSecret};
   int port = 0;
 
  private:
@@ -130,7 +130,7 @@ TEST_F(CollectorServerTest, ConcurrentSignedBatchesAreAllKeptOnceAfterTheir200s)
           if (!send_all(fd, signed_post(body))) return;
           const Answer a = read_answer(fd);
           const nlohmann::json j = nlohmann::json::parse(a.body, nullptr, false);
-          if (a.status == 200 && j.is_object() && j.value("batch", "") == hmac_sha256_hex(kSecret, body) &&
+          if (a.status == 200 && j.is_object() && j.value("batch", "") == hmac_sha256_hex(kCollectorSecret, body) &&
               j.value("kept", -1) == kEvents)
             acknowledged += kEvents;
           else
@@ -235,7 +235,7 @@ TEST_F(CollectorServerTest, LongRecordsGoInBatchesTheCollectorTakes) {
   start();
   log_set_quiet(true);
   test::TempFolder data;
-  Analytics a(data.path(), AnalyticsKeys{"game", kSecret});
+  Analytics a(data.path(), AnalyticsKeys{"game", kCollectorSecret});
   a.initialize();
   for (int k = 0; k < 100; ++k) ASSERT_TRUE(a.progression(ProgressionStatus::Fail, std::string(3000, 'p'), k));
   HttpClient http;

@@ -188,12 +188,13 @@ TEST_F(DeliveryTest, ACollectorThatIsDownIsTriedAgainWithAGrowingCappedWait) {
       [&] { return d.failures_in_a_row() >= 6; }));
   EXPECT_EQ(a.events().size(), 12u) << "nothing leaves the outbox while the collector is down";
   ASSERT_EQ(waits.size(), 6u);
+  // The config's first step of 0.1 s, doubled after each failure, capped at 0.4 s; the jitter
+  // takes up to half of each wait off.
+  const double full[] = {0.1, 0.2, 0.4, 0.4, 0.4, 0.4};
   for (std::size_t k = 0; k < waits.size(); ++k) {
-    const double full = d.backoff_seconds(int(k) + 1);
-    EXPECT_GE(waits[k], full * 0.5 - 1e-9) << k;
-    EXPECT_LE(waits[k], full + 1e-9) << k;
+    EXPECT_GE(waits[k], full[k] * 0.5 - 1e-9) << k;
+    EXPECT_LE(waits[k], full[k] + 1e-9) << k;
   }
-  EXPECT_DOUBLE_EQ(d.backoff_seconds(6), config.max_retry_seconds);
   EXPECT_EQ(d.state(), AnalyticsDelivery::State::Waiting);
 
   collector.emplace(collector_folder.path() / "events.sqlite3", port);
@@ -350,6 +351,27 @@ TEST_F(DeliveryTest, TheCollectorChecksTheSignatureAndDropsDuplicates) {
   EXPECT_EQ(r.stored, 0);
   EXPECT_EQ(r.duplicates, 2);
   EXPECT_EQ(store.count(), 2);
+}
+
+// A signature header with no digest, or a digest cut short or run long, is refused like a wrong
+// one: the two digests must be of one length before they are compared.
+TEST_F(DeliveryTest, AnEmptyOrCutSignatureIsRefused) {
+  CollectorStore store(collector_folder.path() / "events.sqlite3", kSecret);
+  const std::string body = R"({"sequence":1,"session":"s","status":"Fail"})"
+                           "\n";
+  const std::string digest = hmac_sha256_hex(kSecret, body);
+  ASSERT_EQ(digest.size(), 64u);
+  for (const std::string& header : {std::string("sha256="), "sha256=" + digest.substr(0, 1),
+                                    "sha256=" + digest.substr(0, 32), "sha256=" + digest.substr(0, 63),
+                                    "sha256=" + digest + "0", "sha256=" + digest + digest}) {
+    SCOPED_TRACE(header);
+    EXPECT_EQ(store.receive(body, header).status, 401);
+    EXPECT_FALSE(signatures_equal(header.substr(7), digest));
+    EXPECT_FALSE(signatures_equal(digest, header.substr(7)));
+  }
+  EXPECT_EQ(store.count(), 0);
+  EXPECT_TRUE(signatures_equal(digest, hmac_sha256_hex(kSecret, body)));
+  EXPECT_EQ(store.receive(body, "sha256=" + digest).status, 200);
 }
 
 }  // namespace

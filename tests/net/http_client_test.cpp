@@ -89,6 +89,34 @@ TEST(HttpClient, EachWayARequestEndsIsToldApart) {
   EXPECT_EQ(client.in_flight(), 0u);
 }
 
+// The error statuses start at 400: below it an answer with a body is a good one.
+TEST(HttpClient, AnErrorStatusStartsAt400) {
+  LocalServer server([](httplib::Server& s) {
+    s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      res.status = std::stoi(req.matches[1]);
+      res.set_content("answer", "text/plain");
+    });
+  });
+  struct Case {
+    long status;
+    HttpOutcome outcome;
+    const char* error;
+  };
+  const Case cases[] = {{200, HttpOutcome::Ok, ""},
+                        {399, HttpOutcome::Ok, ""},
+                        {400, HttpOutcome::HttpError, "HTTP 400"},
+                        {401, HttpOutcome::HttpError, "HTTP 401"}};
+  HttpClient client;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    const HttpResponse got = fetch(client, get(server.url("/status/" + std::to_string(c.status))));
+    EXPECT_EQ(got.status, c.status);
+    EXPECT_EQ(outcome_name(got.outcome), std::string(outcome_name(c.outcome)));
+    EXPECT_EQ(got.error, c.error);
+    EXPECT_EQ(got.body, "answer") << "the body is kept either way";
+  }
+}
+
 TEST(HttpClient, PostSendsItsBodyAndHeaders) {
   std::string seen_body, seen_header;
   LocalServer server([&](httplib::Server& s) {
@@ -144,6 +172,26 @@ TEST(HttpClient, ACancelledRequestNeverCompletes) {
   client.cancel(id);
   for (int k = 0; k < 20; ++k) client.poll();
   EXPECT_FALSE(ran);
+  EXPECT_EQ(client.in_flight(), 0u);
+}
+
+// Two requests that end in the same poll (neither can even start: no address), each of whose
+// completions cancels the other: whichever runs first, the other never runs.
+TEST(HttpClient, ACompletionCancellingAnotherThatEndedInTheSamePollStopsIt) {
+  HttpClient client;
+  std::vector<int> ran;
+  HttpClient::RequestId first = 0, second = 0;
+  first = client.send(get(""), [&](const HttpResponse&) {
+    ran.push_back(1);
+    client.cancel(second);
+  });
+  second = client.send(get(""), [&](const HttpResponse&) {
+    ran.push_back(2);
+    client.cancel(first);
+  });
+  client.poll();
+  client.poll();
+  EXPECT_EQ(ran.size(), 1u) << "both completions ran";
   EXPECT_EQ(client.in_flight(), 0u);
 }
 

@@ -172,18 +172,68 @@ TEST_F(BodiesTest, RaycastSkipsTriggersAndTheIgnoredBody) {
   EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
   EXPECT_GT(hit.normal.y, 0.99f);
 
-  ASSERT_TRUE(physics.raycast(from, -kUp, 10.f, &hit, {&body_of(crate), false}));
+  ASSERT_TRUE(physics.raycast(from, -kUp, 10.f, &hit, {&body_of(crate), false, {}}));
   EXPECT_EQ(hit.object, &g);
   EXPECT_EQ(hit.body, nullptr);
   EXPECT_NEAR(hit.point.y, 0.f, 1e-3f);
 
-  ASSERT_TRUE(physics.raycast(from, -kUp, 10.f, &hit, {nullptr, true}));
+  ASSERT_TRUE(physics.raycast(from, -kUp, 10.f, &hit, {nullptr, true, {}}));
   EXPECT_EQ(hit.object, &zone);
   EXPECT_NEAR(hit.distance, 3.f, 1e-3f);
 
   EXPECT_FALSE(physics.raycast(from, kUp, 10.f, &hit));
   EXPECT_FALSE(physics.raycast(from, -kUp, 4.f, &hit));       // too short
   EXPECT_FALSE(physics.raycast(from, Vec3(0.f), 10.f, &hit));  // no direction
+}
+
+// A sphere swept toward a wall stops a radius short of its face; the ground and a kerb tagged to
+// be passed through, a trigger and the sweeper's own body are not in its way, and a part of a
+// compound body carrying the tag is passed while its other part still stops the sphere.
+TEST_F(BodiesTest, SphereCastStopsARadiusShortAndPassesWhatTheFilterPasses) {
+  Object& g = ground();
+  g.set_tag("Ignore");
+  Object& wall = box("Wall", {0.f, 1.f, 10.f}, {6.f, 2.f, 0.5f}, BodyType::Static);
+  Object& kerb = box("Kerb", {0.f, 1.f, 4.f}, {6.f, 2.f, 0.3f}, BodyType::Static);
+  kerb.set_tag("Ignore");
+  box("Zone", {0.f, 1.f, 6.f}, {6.f, 2.f, 1.f}, BodyType::Static, true);
+  Object& own = box("Own", {0.f, 1.f, 0.f}, {1.f, 1.f, 1.f});
+  body_of(own).set_constraints(Constraints::FreezeAll);
+  Object* lid = nullptr;
+  Object& gate = box("Gate", {0.f, 1.f, 20.f}, {6.f, 2.f, 0.5f}, BodyType::Kinematic);
+  engine.build_scene([&](Engine& e) {
+    lid = &e.create("Flap", &gate);
+    lid->set_local_position({0.f, 0.f, -3.f});
+    lid->set_tag("Ignore");
+    lid->add<BoxCollider>().size = {6.f, 2.f, 0.5f};
+  });
+  frames(2);
+
+  RaycastFilter pass{&body_of(own), false, "Ignore"};
+  RaycastHit hit;
+  ASSERT_TRUE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.5f, kForward, 30.f, &hit, pass));
+  EXPECT_EQ(hit.object, &wall);
+  EXPECT_NEAR(hit.distance, 10.f - 0.25f - 0.5f, 0.02f);
+  EXPECT_NEAR(hit.point.z, 9.75f, 0.02f);
+
+  // Without the pass the kerb stops it; without the ignored body its own box does (or it starts
+  // inside it and may say nothing), so only the kerb case is pinned.
+  ASSERT_TRUE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.5f, kForward, 30.f, &hit, {&body_of(own), false, {}}));
+  EXPECT_EQ(hit.object, &kerb);
+  // The same pass for rays.
+  ASSERT_TRUE(physics.raycast({0.f, 1.f, 0.f}, kForward, 30.f, &hit, pass));
+  EXPECT_EQ(hit.object, &wall);
+
+  // Past the wall: the gate's tagged flap is passed, the gate itself is met.
+  ASSERT_TRUE(physics.sphere_cast({0.f, 1.f, 12.f}, 0.5f, kForward, 30.f, &hit, pass));
+  EXPECT_EQ(hit.object, &gate);
+  EXPECT_NEAR(hit.distance, 20.f - 0.25f - 0.5f - 12.f, 0.02f);
+  ASSERT_TRUE(physics.sphere_cast({0.f, 1.f, 12.f}, 0.5f, kForward, 30.f, &hit));
+  EXPECT_EQ(hit.object, lid);
+
+  EXPECT_FALSE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.5f, -kForward, 30.f, &hit, pass));
+  EXPECT_FALSE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.5f, kForward, 5.f, &hit, pass));  // short of the wall
+  EXPECT_FALSE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.f, kForward, 30.f, &hit, pass));  // no sphere
+  EXPECT_FALSE(physics.sphere_cast({0.f, 1.f, 0.f}, 0.5f, Vec3(0.f), 30.f, &hit, pass));
 }
 
 TEST_F(BodiesTest, ForcesActForOneFixedStepAndWake) {

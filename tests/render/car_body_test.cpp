@@ -76,8 +76,8 @@ TEST(CarBody, EveryCarsBodyStaysInItsBoxAndClearsItsTyres) {
   }
 }
 
-// A parked car's body carries its own tyres, so it is a fuller mesh than the shown car's, whose
-// wheels are objects of their own that turn.
+// A parked car's body carries its own tyres (a shown car's wheels are objects of their own, which
+// turn), standing on the ground.
 TEST(CarBody, AParkedCarCarriesItsTyresInItsMesh) {
   const GameContent content = game_content();
   CarBodyLook look = look_of(content.cars.front());
@@ -86,7 +86,6 @@ TEST(CarBody, AParkedCarCarriesItsTyresInItsMesh) {
   const MeshData* parked = find_mesh(car_body_mesh_name(look));
   ASSERT_NE(shown, nullptr);
   ASSERT_NE(parked, nullptr);
-  EXPECT_GT(parked->indices.size(), shown->indices.size());
   // Its tyres reach the ground, where the shown body stands clear of it.
   EXPECT_LT(parked->min.y, shown->min.y);
   EXPECT_NEAR(parked->min.y, -0.5f, 0.01f);

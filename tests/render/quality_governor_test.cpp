@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace bl {
@@ -36,7 +37,10 @@ TEST(QualityGovernor, StepsAfterSustainedLoadAndHoldsInBetween) {
       {"far over budget for long: down to the cheapest, no further", 40.0, 400, 0},
       {"plenty to spare for three seconds: one step up", 8.0, 180, 4},
       {"plenty to spare, not yet three seconds: stays", 8.0, 179, 3},
-      {"plenty to spare for long: up to the top, no further", 5.0, 5000, 7},
+      {"plenty to spare for a minute more: the next step", 5.0, 180 + 3600, 5},
+      {"plenty to spare, not yet a minute more: stays", 5.0, 180 + 3599, 4},
+      {"plenty to spare for long: up to the top, no further", 5.0, 30000, 7},
+      {"a little over the margin in the first seconds: a step down", 18.0, 20, 2},
   };
   for (const Case& c : cases) {
     QualityGovernor g(kStart, kRungs);
@@ -69,7 +73,7 @@ TEST(QualityGovernor, SettlesWithoutPulsing) {
     QualityGovernor g(kStart, kRungs);
     const auto frame_ms = [&] { return 3.0 + full_cost_ms * double(scale_of(g) * scale_of(g)); };
     std::vector<int> seen;
-    for (int k = 0; k < 6000; ++k)
+    for (int k = 0; k < 60 * 60 * 6; ++k)
       if (g.frame(frame_ms() / 1000.0)) seen.push_back(g.rung());
     // Once settled, no change in the last half.
     int late = 0;
@@ -101,21 +105,43 @@ TEST(QualityGovernor, AStepUpTakenBackWaitsLongerBeforeTheNextTry) {
   EXPECT_LE(ups.size(), 10u);  // in twenty minutes
   EXPECT_GE(ups.back() - ups[ups.size() - 2], 5 * 60 * 60);
 
-  // Once the load has gone for good, a step up that holds resets the wait.
+  // Once the load has gone for good, a step up that holds resets the wait. Six tries, each taken
+  // back by frames that miss badly: the wait is now 64 times three seconds, past the minute.
   QualityGovernor h(kStart, kRungs);
   int changes = 0;
-  for (int k = 0; k < 3; ++k) {  // three failed tries: the wait is now eight times as long
-    changes += feed(h, 0.012, 180 << k);
-    changes += feed(h, 0.018, 20);
+  for (int k = 0; k < 6; ++k) {
+    changes += feed(h, 0.012, k == 0 ? 180 : std::max(180 << k, 3600));
+    changes += feed(h, 0.03, 20);
   }
-  EXPECT_EQ(changes, 6);
-  EXPECT_EQ(feed(h, 0.008, 1439), 0);
-  EXPECT_EQ(feed(h, 0.008, 1), 1);  // the eightfold wait, 1440 frames
-  // That step holds for ten seconds: the wait is back to three seconds, long over by then.
-  EXPECT_EQ(feed(h, 0.008, 599), 0);
+  EXPECT_EQ(changes, 12);
+  EXPECT_EQ(feed(h, 0.008, (180 << 6) - 1), 0);
   EXPECT_EQ(feed(h, 0.008, 1), 1);
-  EXPECT_EQ(feed(h, 0.008, 179), 0);
+  // That step holds ten seconds past the minute in which it could have been taken back: the
+  // wait is back to three seconds, long over, and the next step comes at once.
+  EXPECT_EQ(feed(h, 0.008, 3600 + 599), 0);
   EXPECT_EQ(feed(h, 0.008, 1), 1);
+}
+
+// A load that comes and goes around the budget (the driver planning, a busier part of a level)
+// changes the picture at most once a minute after the first seconds; frames that miss badly
+// still step down at once, however recent the last change.
+TEST(QualityGovernor, AfterTheFirstSecondsAtMostOneChangeAMinuteUnlessFramesMissBadly) {
+  QualityGovernor g(kStart, kRungs);
+  std::vector<int> changes;  // the frames at which the rung changed
+  for (int k = 0; k < 60 * 60 * 20; ++k) {
+    const double ms = (k / 200) % 2 ? 19.0 : 9.0;  // over, then well under, every few seconds
+    if (g.frame(ms / 1000.0)) changes.push_back(k);
+  }
+  ASSERT_GE(changes.size(), 2u);
+  for (std::size_t k = 1; k < changes.size(); ++k)
+    if (changes[k - 1] >= 300) EXPECT_GE(changes[k] - changes[k - 1], 3600) << k;
+
+  QualityGovernor bad(kStart, kRungs);
+  feed(bad, 0.008, 180);  // a step up in the first seconds
+  EXPECT_EQ(bad.rung(), kStart + 1);
+  feed(bad, 0.008, 600);
+  EXPECT_EQ(feed(bad, 0.03, 20), 1);  // twice the budget: down within twenty frames
+  EXPECT_EQ(feed(bad, 0.03, 20), 1);  // and again twenty frames after that, not a minute
 }
 
 TEST(QualityGovernor, StartIsKeptOnTheLadder) {

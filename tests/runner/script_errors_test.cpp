@@ -23,6 +23,7 @@ const BadLine kBadLines[] = {
     {"not a number", "", "frames ten", "expected an integer, got 'ten'"},
     {"negative frame count", "", "frames -1", "the frame count must be from 0 to 10000000"},
     {"runaway frame count", "", "frames 20000000", "the frame count must be from 0 to 10000000"},
+    {"digits glued to letters", "", "frames 3x", "expected an integer, got '3x'"},
     {"bad seconds", "", "seconds 1.5s", "expected a number, got '1.5s'"},
     {"infinite seconds", "", "seconds inf", "expected a number, got 'inf'"},
     {"negative seconds", "", "seconds -2", "the number of seconds cannot be negative"},
@@ -147,6 +148,16 @@ TEST_F(RunnerTest, AQuitDuringFramesEndsThemWithAnError) {
   EXPECT_FALSE(run("frames 60\n"));
   EXPECT_EQ(err.str(), "script:1: frames 60: the game quit at frame 30, after 30 of 60 frames\n");
   EXPECT_EQ(runtime->engine().time().frame_count, 30u);
+}
+
+// A script saved with Windows line ends runs as any other, and a failing line is quoted as it
+// reads, without the carriage return.
+TEST_F(RunnerTest, ACrlfScriptQuotesAFailingLineWithoutItsCarriageReturn) {
+  EXPECT_FALSE(run("frames 2\r\n# then\r\npref-int Before 1 \r\npress Canvas/Nowhere\r\npref-int After 1\r\n"));
+  EXPECT_EQ(err.str(), "script:4: press Canvas/Nowhere: no object 'Canvas/Nowhere' (no 'Nowhere' under 'Canvas')\n");
+  EXPECT_EQ(runtime->engine().time().frame_count, 2u);
+  EXPECT_EQ(runtime->prefs().get_int("Before", 0), 1);
+  EXPECT_FALSE(runtime->prefs().has("After"));
 }
 
 // Line numbers count in 64 bits: a generated script may run past 2^31 lines.

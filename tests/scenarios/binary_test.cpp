@@ -52,7 +52,7 @@ TEST(Binary, ListPrintsTheMainSceneTree) {
                            "Canvas/GaragePanel/BuyBtn", "Canvas/GaragePanel/CustomizeBtn/DriveBtn",
                            "Canvas/LevelPanel/Points  hidden  tag=Point", "Canvas/LevelPanel/LeftLevel  hidden  tag=LeftLevel",
                            "Canvas/ImpLevelPanel/ProgressBar  hidden  [RectLayout, Image, pq_ProgressBar1]",
-                           "Showroom/Car0  active  tag=Player", "Camera  active  tag=Cam  [Camera, CameraController]",
+                           "Showroom/Car0  active  tag=Player", "Camera  active  tag=Cam  [Camera, CameraController, FollowClearance]",
                            "Levels/Level26  inactive", "LevelPositions/LevelPosition26", "StartPos/StartPos26"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line;
   EXPECT_EQ(run.out.find("BootCanvas"), std::string::npos) << "the boot screen is gone by then";

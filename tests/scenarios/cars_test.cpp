@@ -49,6 +49,11 @@ TEST(Cars, EveryObstacleOfEveryLevelCarriesACrashDetector) {
     for (const Object* o : level->children()) {
       if (o->name() == "Bay") continue;
       SCOPED_TRACE(o->path());
+      if (o->name() == "Surroundings") {
+        // The town round the lot is only to look at: nothing in it can be hit.
+        for (const Object* part : o->children()) EXPECT_EQ(part->get<BoxCollider>(), nullptr) << part->name();
+        continue;
+      }
       EXPECT_NE(o->get<BoxCollider>(), nullptr) << "solid";
       if (o->tag() == "Ignore") {
         EXPECT_EQ(o->get<GameEnd>(), nullptr);

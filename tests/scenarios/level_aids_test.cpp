@@ -62,18 +62,24 @@ TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
   EXPECT_EQ(game.text("Canvas/Hud/CameraOrbitCanvas/ViewBtn/Label"), "View: follow");
 
   struct Step {
-    const char* anchor;
+    const char* anchor;  // null: the follow view's anchor, the object tagged "PlayerCam"
     const char* label;
     bool car_in_view;  // from the bumper the car itself is behind the view
+    int stored;
   };
-  for (const Step& step : {Step{"LevelViews/OverheadView", "View: above", true},
-                           Step{"LevelViews/BumperView", "View: bumper", false}}) {
+  // The third press wraps round to the follow view, and what is kept is that view, not a fourth.
+  for (const Step& step : {Step{"LevelViews/OverheadView", "View: above", true, 1},
+                           Step{"LevelViews/BumperView", "View: bumper", false, 2},
+                           Step{nullptr, "View: follow", true, 0},
+                           Step{"LevelViews/OverheadView", "View: above", true, 1}}) {
+    SCOPED_TRACE(step.label);
     ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\nseconds 2\n"), "");
-    EXPECT_EQ(camera->Target, game.engine().find_path(step.anchor));
+    EXPECT_EQ(camera->Target,
+              step.anchor ? game.engine().find_path(step.anchor) : game.engine().find_with_tag("PlayerCam"));
     EXPECT_EQ(game.text("Canvas/Hud/CameraOrbitCanvas/ViewBtn/Label"), step.label);
-    EXPECT_EQ(game.dump()["camera"]["car"]["in_view"].get<bool>(), step.car_in_view) << step.anchor;
+    EXPECT_EQ(game.dump()["camera"]["car"]["in_view"].get<bool>(), step.car_in_view);
+    EXPECT_EQ(game.prefs().get_int("CameraView"), step.stored);
   }
-  EXPECT_EQ(game.prefs().get_int("CameraView"), 2);
 
   // The choice is kept for the next level, and a crash's end-of-level view takes over from it.
   game.prefs().set_int("CameraView", 1);

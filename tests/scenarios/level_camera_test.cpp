@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "garage/mouse_orbit.h"
+#include "level/view_line.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 
@@ -22,7 +23,8 @@ void launch_level_zero(Game& game, float after_launch) {
   game.seconds(after_launch);
 }
 
-// Where the car's centre lies on screen as the main camera sees it, and the camera's height.
+// Where the middle of the car's body lies on screen as the main camera sees it, and the camera's
+// height.
 struct View {
   Vec3 screen{0.f};  // pixels, and depth along the camera's forward
   float camera_height = 0.f;
@@ -33,7 +35,7 @@ View view_of(Game& game) {
   const Camera* camera = Camera::main(game.engine());
   const Object* car = game.engine().find_with_tag("PlayerCol");
   if (!camera || !car) return v;
-  v.screen = camera->world_to_screen(car->position());
+  v.screen = camera->world_to_screen(car_body_centre(*car));
   v.camera_height = camera->object().position().y;
   const AppServices& app = game.engine().app();
   v.car_on_screen = v.screen.z > camera->near_clip_plane && v.screen.x >= 0.f && v.screen.y >= 0.f &&
@@ -109,6 +111,11 @@ TEST(LevelCamera, TheWheelZoomsWithinARangeThatKeepsTheCarInView) {
   };
   for (const Zoom& z : {Zoom{"all the way in", -1.f, 4.f}, Zoom{"all the way out", 1.f, 20.f}}) {
     SCOPED_TRACE(z.what);
+    // 20 m out from the start would reach past the lot's rear wall, and the view would come in
+    // short of it: the car first goes 10 m up the lot.
+    if (z.notch > 0.f) {
+      ASSERT_EQ(game.script("place Showroom/Car0 0 0 10 0\nframes 1\n"), "");
+    }
     for (int k = 0; k < 120; ++k) {  // a notch a frame for 30 frames, then the camera settles
       if (k < 30) input.add_scroll(z.notch);
       game.frames(1);

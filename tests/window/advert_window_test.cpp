@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kNextCar = "Canvas/GaragePanel/NextBtn";
 
 // Through the boot screen into the main menu without drawing; every advert has loaded by then.
-void to_main_menu(WindowGame& game) {
+void to_main_menu_adverts_loaded(WindowGame& game) {
   game.frames_headless(int(2.5f * 60.f));
   ASSERT_EQ(game.engine().active_scene_name(), "Main");
   game.attach();
@@ -65,7 +65,7 @@ const FullScreenAdvert* front(WindowGame& game) { return game.runtime().ad_scree
 TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseButtonLetsTheGameGoOn) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  to_main_menu_adverts_loaded(game);
   click(game, centre_of(game, "Canvas/MainPanel/PlayBtn"));
   ASSERT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy());
   ASSERT_NE(front(game), nullptr) << "Play asks for an interstitial";
@@ -112,7 +112,7 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
 TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
   WindowGame game(960, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  to_main_menu_adverts_loaded(game);
   ASSERT_GT(room_above(game), 1.f);
   ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
   ASSERT_NE(front(game), nullptr);
@@ -128,7 +128,7 @@ TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
 TEST(WindowAdverts, EscThePhonesBackAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  to_main_menu_adverts_loaded(game);
   const std::vector<std::function<void()>> closers = {[&] { game.key(SDLK_ESCAPE, true); },
                                                       [&] { game.key(SDLK_AC_BACK, true); },
                                                       [&] { game.pad_button(SDL_CONTROLLER_BUTTON_B); }};
@@ -234,7 +234,7 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 TEST(WindowAdverts, TheBannerIsDrawnAtTheTopClearOfEveryButton) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  to_main_menu_adverts_loaded(game);
   const AdScreen& ads = game.runtime().ad_screen();
   ASSERT_TRUE(ads.banner().visible);
 
@@ -273,7 +273,7 @@ TEST(WindowAdverts, TheBannerIsDrawnAtTheTopClearOfEveryButton) {
 TEST(WindowAdverts, TheTurnedBannerLiesOverTheFirstClassTabAndTapsStillReachTheTab) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  to_main_menu_adverts_loaded(game);
   ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
   close_every_advert(game);
   ASSERT_EQ(game.script("call CanvasManager.Next\n"), "");

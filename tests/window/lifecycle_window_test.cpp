@@ -14,7 +14,7 @@
 namespace bl::test {
 namespace {
 
-void to_level(WindowGame& game) {
+void to_level_in_drive(WindowGame& game) {
   ASSERT_EQ(game.script("pref-int HelpSeen 1\nseconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\n"
                         "call CanvasManager.SetMode\ncall CanvasManager.SetLevel 0\nseconds 2.3\ngear D\n"),
             "");
@@ -52,7 +52,7 @@ int differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
 TEST(WindowLifecycle, TheBackgroundPausesSilencesAndStopsDrawingAndComingBackDrawsStillPaused) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_level(game);
+  to_level_in_drive(game);
   game.attach();
   Object* gas = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/Gas");
   ASSERT_NE(gas, nullptr);
@@ -84,7 +84,8 @@ TEST(WindowLifecycle, TheBackgroundPausesSilencesAndStopsDrawingAndComingBackDra
   push_app_event(SDL_APP_DIDENTERFOREGROUND);
   game.frames(2);
   EXPECT_FALSE(game.window().in_background());
-  EXPECT_EQ(game.window().frames_drawn(), drawn + 2);
+  // Drawn again at once, and from then on whenever it changes (a still paused level: not again).
+  EXPECT_GE(game.window().frames_drawn(), drawn + 1);
   EXPECT_FALSE(game.runtime().audio().suspended());
   EXPECT_TRUE(level_paused(game.engine())) << "the player resumes";
   EXPECT_TRUE(level_running(game.engine()));
@@ -112,7 +113,7 @@ TEST(WindowLifecycle, TheBackgroundPausesNothingOverACrashPanel) {
 TEST(WindowLifecycle, LowMemoryLetsTheScenesMeshesAndTexturesGoAndTheNextFrameMakesThemAgain) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_level(game);
+  to_level_in_drive(game);
   game.attach();
   // Once to the background and back: the level stands paused, the pause panel settled over it.
   push_app_event(SDL_APP_WILLENTERBACKGROUND);

@@ -180,6 +180,28 @@ void PhysicsWorld::sync_transforms() {
 
 namespace {
 
+// Whether a query looks at this record at all: triggers only when asked, never the ignored body,
+// and never a lone collider carrying the tag passed through (a compound's parts are judged one
+// by one as they are hit).
+bool query_sees(const btBroadphaseProxy* proxy, const RaycastFilter& filter) {
+  const Rec* r = physics_detail::rec_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  if (!r || r->parts.empty()) return false;
+  if (r->kind == Rec::Kind::Trigger) return filter.hit_triggers;
+  if (filter.ignore && r->rigid == filter.ignore) return false;
+  if (!filter.pass_tag.empty() && !r->compound && r->parts.front() &&
+      r->parts.front()->object().tag() == filter.pass_tag)
+    return false;
+  return true;
+}
+
+// Whether the collider behind a hit is one the filter passes through.
+bool passed_through(const btCollisionObject* co, int part, const RaycastFilter& filter) {
+  if (filter.pass_tag.empty()) return false;
+  const Rec* r = physics_detail::rec_of(co);
+  const Collider* c = r ? r->part_at(part) : nullptr;
+  return c && c->object().tag() == filter.pass_tag;
+}
+
 struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
   RayCallback(const btVector3& from, const btVector3& to, const RaycastFilter& f)
       : ClosestRayResultCallback(from, to), filter(f) {
@@ -189,22 +211,54 @@ struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const Rec* r = physics_detail::rec_of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (!r || r->parts.empty()) return false;
-    if (r->kind == Rec::Kind::Trigger) return filter.hit_triggers;
-    return !(filter.ignore && r->rigid == filter.ignore);
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return query_sees(proxy, filter); }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normal_in_world) override {
     // Compound children come with their index in the triangle slot.
-    part = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    if (passed_through(result.m_collisionObject, index, filter)) return m_closestHitFraction;
+    part = index;
     return ClosestRayResultCallback::addSingleResult(result, normal_in_world);
   }
 
   RaycastFilter filter;
   int part = -1;
 };
+
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const btVector3& from, const btVector3& to, const RaycastFilter& f)
+      : ClosestConvexResultCallback(from, to), filter(f) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return query_sees(proxy, filter); }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normal_in_world) override {
+    const int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    if (passed_through(result.m_hitCollisionObject, index, filter)) return m_closestHitFraction;
+    part = index;
+    return ClosestConvexResultCallback::addSingleResult(result, normal_in_world);
+  }
+
+  RaycastFilter filter;
+  int part = -1;
+};
+
+// A query's answer as a RaycastHit.
+void fill_hit(RaycastHit& hit, const btCollisionObject* co, int part, const btVector3& point, const btVector3& normal,
+              float distance) {
+  const Rec* r = physics_detail::rec_of(co);
+  hit = RaycastHit{};
+  hit.collider = r ? r->part_at(part) : nullptr;
+  hit.object = hit.collider ? &hit.collider->object() : (r ? r->object : nullptr);
+  hit.body = r ? (r->kind == Rec::Kind::Trigger ? r->owner : r->rigid) : nullptr;
+  hit.point = to_vec(point);
+  hit.normal = normal.fuzzyZero() ? Vec3(0.f) : glm::normalize(to_vec(normal));
+  hit.distance = distance;
+}
+
+bool usable_query(const Vec3& origin, const Vec3& direction, float max_distance) {
+  return glm::length(direction) > 0.f && max_distance > 0.f && std::isfinite(max_distance) &&
+         std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z);
+}
 
 }  // namespace
 
@@ -216,26 +270,36 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float max_
 
 bool PhysicsWorld::raycast_as_synced(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit,
                                      const RaycastFilter& filter) const {
-  const float len = glm::length(direction);
-  if (!(len > 0.f) || !(max_distance > 0.f) || !std::isfinite(max_distance) || !std::isfinite(origin.x) ||
-      !std::isfinite(origin.y) || !std::isfinite(origin.z))
-    return false;
-  const Vec3 dir = direction / len;
+  if (!usable_query(origin, direction, max_distance)) return false;
+  const Vec3 dir = glm::normalize(direction);
   const btVector3 from = to_bt(origin);
   const btVector3 to = to_bt(origin + dir * max_distance);
   RayCallback cb(from, to, filter);
   impl_->world.rayTest(from, to, cb);
   if (!cb.hasHit()) return false;
-  if (hit) {
-    const Rec* r = physics_detail::rec_of(cb.m_collisionObject);
-    *hit = RaycastHit{};
-    hit->collider = r ? r->part_at(cb.part) : nullptr;
-    hit->object = hit->collider ? &hit->collider->object() : (r ? r->object : nullptr);
-    hit->body = r ? (r->kind == Rec::Kind::Trigger ? r->owner : r->rigid) : nullptr;
-    hit->point = to_vec(cb.m_hitPointWorld);
-    hit->normal = glm::normalize(to_vec(cb.m_hitNormalWorld));
-    hit->distance = cb.m_closestHitFraction * max_distance;
-  }
+  if (hit)
+    fill_hit(*hit, cb.m_collisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+             cb.m_closestHitFraction * max_distance);
+  return true;
+}
+
+bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
+                               RaycastHit* hit, const RaycastFilter& filter) const {
+  if (!usable_query(origin, direction, max_distance) || !(radius > 0.f) || !std::isfinite(radius)) return false;
+  if (!impl_->stepping) const_cast<PhysicsWorld*>(this)->sync_transforms();
+  const Vec3 dir = glm::normalize(direction);
+  const btVector3 from = to_bt(origin);
+  const btVector3 to = to_bt(origin + dir * max_distance);
+  const btSphereShape sphere(radius);
+  btTransform start = btTransform::getIdentity(), end = btTransform::getIdentity();
+  start.setOrigin(from);
+  end.setOrigin(to);
+  SweepCallback cb(from, to, filter);
+  impl_->world.convexSweepTest(&sphere, start, end, cb);
+  if (!cb.hasHit()) return false;
+  if (hit)
+    fill_hit(*hit, cb.m_hitCollisionObject, cb.part, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+             cb.m_closestHitFraction * max_distance);
   return true;
 }
 

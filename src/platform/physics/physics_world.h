@@ -36,6 +36,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -69,6 +70,9 @@ struct RaycastHit {
 struct RaycastFilter {
   const RigidBody* ignore = nullptr;  // skip this body's colliders (a vehicle's own chassis)
   bool hit_triggers = false;
+  // Pass through colliders whose object carries this tag (the ground and kerbs a car may touch),
+  // as if they were not there; empty passes through nothing. The text must outlive the query.
+  std::string_view pass_tag;
 };
 
 class PhysicsWorld final : public FixedStepper {
@@ -100,6 +104,13 @@ class PhysicsWorld final : public FixedStepper {
   // answer as raycast() would, without walking every body again for each ray.
   bool raycast_as_synced(const Vec3& origin, const Vec3& direction, float max_distance, RaycastHit* hit = nullptr,
                          const RaycastFilter& filter = {}) const;
+
+  // The first thing a sphere of `radius` meets when swept from `origin` along `direction` (need
+  // not be unit) within max_distance: hit->distance is how far its centre got, hit->point where
+  // it touched. The same filter as a ray's. A sphere that starts inside something may or may not
+  // report it: start it where it is clear.
+  bool sphere_cast(const Vec3& origin, float radius, const Vec3& direction, float max_distance,
+                   RaycastHit* hit = nullptr, const RaycastFilter& filter = {}) const;
 
   // Brings every body and trigger to its object's transform now, as the next step would. For a
   // script that has just moved something and asks a question before the next step.

@@ -180,6 +180,12 @@ HalfRing half_ring(const Body& b, float z) {
   r[1] = {w, lo + round};
   r[2] = {w, side - round};
   r[3] = {w - 0.014f, side};
+  if (b.params.far || b.params.wheels) {
+    // A simple body's flank is one face: its rounding folds flat (the builder leaves out faces
+    // of no area).
+    r[0] = r[1] = {w, lo};
+    r[2] = r[3];
+  }
   r[4] = {w - 0.03f, side + 0.006f};
   if (top > 0.f) {
     r[5] = {roof_w, top - b.p.crown * 0.5f};
@@ -195,27 +201,33 @@ HalfRing half_ring(const Body& b, float z) {
 }
 
 // The stations along z: the ends, every change of the profile, pillars, and a fan round each arch.
-std::vector<float> stations(const Body& b, bool far) {
+// A simple body (parked, or far away) has a coarser fan round arches made larger to match
+// (simple_arches), so its straight edges still pass over the tyres.
+constexpr float kSimpleFan[] = {0.2f, 1.5708f, 2.9416f};  // low on each side, and the top
+constexpr float kSimpleArchGrowth = 1.3f;                // a little over 1 / cos 39 degrees
+constexpr float kFullFan[] = {0.12f, 0.45f, 0.8f, 1.2f, 1.5708f, 1.94f, 2.34f, 2.69f, 3.04f};
+
+std::vector<float> stations(const Body& b, bool simple) {
   const Profile& p = b.p;
-  std::vector<float> z = {-kEnd, -0.47f, -0.43f, 0.43f, 0.47f, kEnd, p.screen_base, p.roof_front, p.roof_rear, p.rear_base,
-                          p.glass_rear};
-  if (!far) {
+  std::vector<float> z = {-kEnd, -0.44f, 0.44f, kEnd, p.screen_base, p.roof_front, p.roof_rear, p.rear_base, p.glass_rear};
+  if (!simple) {
+    for (float v : {-0.47f, -0.43f, 0.43f, 0.47f}) z.push_back(v);
     for (float f : {0.3f, 0.6f}) z.push_back(lerp(p.screen_base, kEnd, f));
     z.push_back(lerp(p.roof_rear, p.roof_front, 0.25f));
     z.push_back(lerp(p.roof_rear, p.roof_front, 0.75f));
   }
-  if (p.doors == 2) {
+  if (p.doors == 2 && !b.params.far) {
     const float pillar = lerp(p.roof_rear, p.roof_front, 0.45f);
     z.push_back(pillar - 0.012f);
     z.push_back(pillar + 0.012f);
   }
-  static constexpr float kNear[] = {0.12f, 0.45f, 0.8f, 1.2f, 1.5708f, 1.94f, 2.34f, 2.69f, 3.04f};
-  static constexpr float kFar[] = {0.12f, 0.9f, 1.5708f, 2.24f, 2.99f};
   for (const Arch& a : b.arches) {
     // Just outside the arch, where the underside is still the sill's.
     z.push_back(a.z - a.rz * 1.02f);
     z.push_back(a.z + a.rz * 1.02f);
-    for (float t : far ? std::span<const float>(kFar) : std::span<const float>(kNear)) z.push_back(a.z + a.rz * std::cos(t));
+    for (float t : simple ? std::span<const float>(kSimpleFan) : std::span<const float>(kFullFan))
+      z.push_back(a.z + a.rz * std::cos(t));
+    if (simple) continue;
     // The wings' rise round the arch.
     z.push_back(a.z - a.rz * 1.35f);
     z.push_back(a.z + a.rz * 1.35f);
@@ -263,7 +275,7 @@ Surface face_surface(const Body& b, int edge, float z0, float z1) {
   }
 }
 
-void build_shell(MeshBuilder& m, const Body& b, const std::vector<float>& zs) {
+void build_shell(MeshBuilder& m, const Body& b, const std::vector<float>& zs, bool simple) {
   std::vector<HalfRing> rings;
   for (float z : zs) rings.push_back(half_ring(b, z));
   // The ring's points all round, right half up and left half down, as the loft wants them.
@@ -277,7 +289,11 @@ void build_shell(MeshBuilder& m, const Body& b, const std::vector<float>& zs) {
       const int j = (k + 1) % kRing;
       // Edge k joins point k to k + 1; the right half's edges 0..5, the middle 6, the left's mirrored.
       const int edge = k == kRing - 1 ? -1 : k < kHalfRing ? k : k == kHalfRing - 1 ? 6 : kRing - 2 - k;
-      if (edge == -1) m.surface = {glm::vec3(0.012f), 0.f, 0.f, 0.f, 0.f};  // the underside, the wheel wells
+      if (edge == -1) {
+        // The underside: only its wheel wells show, and only those a simple body keeps.
+        if (simple && bottom(b, (zs[s] + zs[s + 1]) * 0.5f) < b.p.sill + 0.02f) continue;
+        m.surface = {glm::vec3(0.012f), 0.f, 0.f, 0.f, 0.f};
+      }
       else m.surface = face_surface(b, edge == kHalfRing - 1 ? 6 : edge, zs[s], zs[s + 1]);
       const glm::vec3 a = ring_point(s, k), bb = ring_point(s, j), c = ring_point(s + 1, j), d = ring_point(s + 1, k);
       // The ring runs counter-clockwise seen from the nose, so its edges' outer side is to their right.
@@ -381,8 +397,6 @@ void build_lamps(MeshBuilder& m, const Body& b) {
 }
 
 void build_bumpers(MeshBuilder& m, const Body& b) {
-  const bool far = b.params.far;
-  m.sharp_edges = far;
   const Surface face = b.p.body_bumpers ? kPaint : Surface{{0.1f, 0.1f, 0.11f}, 0.f, 0.3f, 0.f, 0.f};
   const float h = b.params.car_class == 3 ? 0.1f : 0.075f;
   for (float s : {-1.f, 1.f}) {
@@ -410,7 +424,7 @@ void build_mirrors(MeshBuilder& m, const Body& b) {
   }
 }
 
-void build_shut_lines(MeshBuilder& m, const Body& b) {
+void build_shut_lines(MeshBuilder& m, const Body& b, bool lids) {
   const Profile& p = b.p;
   const Arch& front = b.arches[0].z > 0.f ? b.arches[0] : b.arches[1];
   const Arch& rear = b.arches[0].z > 0.f ? b.arches[1] : b.arches[0];
@@ -429,6 +443,7 @@ void build_shut_lines(MeshBuilder& m, const Body& b) {
   };
   handle((p.doors == 2 ? pillar : door_rear) - 0.015f);
   if (p.doors == 2) handle(door_rear - 0.015f);
+  if (!lids) return;
   // The bonnet's line, and the boot's where it has a deck.
   lid_line(m, b, std::min(p.screen_base + 0.035f, kEnd - 0.02f));
   if (p.rear_base > -0.44f) lid_line(m, b, p.rear_base - 0.03f);
@@ -438,23 +453,25 @@ void build_shut_lines(MeshBuilder& m, const Body& b) {
 // Details
 // =============================================================================================
 // A tyre along x of half width hw, with radii rz and ry (a wheel in the stretched unit box).
+// A tyre along x of half width hw, with radii rz and ry (a wheel in the stretched unit box), its
+// sides dark with a pale hub, or all rubber.
 void tyre_at(MeshBuilder& m, glm::vec3 c, float rz, float ry, float hw, int segments, bool hub) {
-  m.surface = {kRubber, 0.f, 0.15f, 0.f, 0.f};
+  const Surface rubber{kRubber, 0.f, 0.f, 0.f, 0.f};
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2.f * kPi * float(i) / float(segments), a1 = 2.f * kPi * float(i + 1) / float(segments);
     const glm::vec3 d0{0.f, std::cos(a0) * ry, std::sin(a0) * rz}, d1{0.f, std::cos(a1) * ry, std::sin(a1) * rz};
+    m.surface = rubber;
     m.quad(c + glm::vec3(-hw, 0, 0) + d0, c + glm::vec3(-hw, 0, 0) + d1, c + glm::vec3(hw, 0, 0) + d1, c + glm::vec3(hw, 0, 0) + d0,
            d0 + d1);
     for (float s : {-1.f, 1.f}) {
-      m.surface = hub ? Surface{{0.55f, 0.56f, 0.58f}, 0.f, 0.6f, 0.f, 0.f} : Surface{kRubber, 0.f, 0.15f, 0.f, 0.f};
-      const float k = hub ? 0.62f : 1.f;
-      m.triangle(c + glm::vec3(s * hw, 0, 0), c + glm::vec3(s * hw, 0, 0) + d0 * k, c + glm::vec3(s * hw, 0, 0) + d1 * k, {s, 0, 0});
+      const glm::vec3 face = c + glm::vec3(s * hw, 0, 0);
+      m.surface = rubber;
+      m.triangle(face, face + d0, face + d1, {s, 0, 0});
       if (hub) {
-        m.surface = {kRubber, 0.f, 0.15f, 0.f, 0.f};
-        m.quad(c + glm::vec3(s * hw, 0, 0) + d0 * k, c + glm::vec3(s * hw, 0, 0) + d1 * k, c + glm::vec3(s * hw, 0, 0) + d1,
-               c + glm::vec3(s * hw, 0, 0) + d0, {s, 0, 0});
+        m.surface = {{0.55f, 0.56f, 0.58f}, 0.f, 0.f, 0.f, 0.f};
+        const glm::vec3 proud{s * 0.004f, 0.f, 0.f};
+        m.triangle(face + proud, face + proud + d0 * 0.6f, face + proud + d1 * 0.6f, {s, 0, 0});
       }
-      m.surface = {kRubber, 0.f, 0.15f, 0.f, 0.f};
     }
   }
 }
@@ -570,13 +587,13 @@ void build_details(MeshBuilder& m, const Body& b) {
 // =============================================================================================
 // Wheels: a parked car's, in the mesh itself (a shown car's are its own objects, which turn).
 // =============================================================================================
-void build_wheels(MeshBuilder& m, const Body& b) {
+void build_wheels(MeshBuilder& m, const Body& b, int segments, bool hubs) {
   const CarBodyParams& c = b.params;
   const float hw = std::clamp(c.width * 0.12f, 0.18f, 0.28f) * 0.5f / c.width;
   const float x = std::min(0.5f - hw - 0.01f, (c.width - 0.26f) * 0.5f / c.width);
   for (const Arch& a : b.arches)
     for (float s : {-1.f, 1.f})
-      tyre_at(m, {s * x, y_of(a.centre), a.z}, c.wheel_radius / c.length, c.wheel_radius / c.height, hw, 10, true);
+      tyre_at(m, {s * x, y_of(a.centre), a.z}, c.wheel_radius / c.length, c.wheel_radius / c.height, hw, segments, hubs);
 }
 
 }  // namespace
@@ -594,16 +611,20 @@ MeshData car_body(const CarBodyParams& params) {
     b.arches[k] = {side * params.wheel_base * 0.5f / params.length, params.wheel_radius / params.height,
                    (params.wheel_radius + gap) / params.length, (params.wheel_radius + gap) / params.height};
   }
+  // Parked cars and far stand-ins: a coarser shell, square edges, no lines on the lids.
+  const bool simple = params.far || params.wheels;
+  const float growth = simple ? kSimpleArchGrowth : 1.f;
+  for (Arch& a : b.arches) a.rz *= growth, a.ry *= growth;
   MeshBuilder m;
-  m.sharp_edges = params.far;
-  build_shell(m, b, stations(b, params.far));
+  m.sharp_edges = simple;
+  build_shell(m, b, stations(b, simple), simple);
   build_lamps(m, b);
   build_bumpers(m, b);
-  m.sharp_edges = params.far;
+  m.sharp_edges = simple;
   build_mirrors(m, b);
-  if (!params.far) build_shut_lines(m, b);
+  if (!simple) build_shut_lines(m, b, true);
   build_details(m, b);
-  if (params.wheels) build_wheels(m, b);
+  if (params.wheels) build_wheels(m, b, 6, true);
   return m.finish();
 }
 
@@ -634,11 +655,14 @@ MeshData van() {
                    (params.wheel_radius + 0.05f) / params.length, (params.wheel_radius + 0.05f) / params.height};
   }
   MeshBuilder m;
-  build_shell(m, b, stations(b, true));
+  for (Arch& a : b.arches) a.rz *= kSimpleArchGrowth, a.ry *= kSimpleArchGrowth;
+  m.sharp_edges = true;
+  build_shell(m, b, stations(b, true), true);
   build_lamps(m, b);
   build_bumpers(m, b);
+  m.sharp_edges = true;
   build_mirrors(m, b);
-  build_wheels(m, b);
+  build_wheels(m, b, 8, true);
   return m.finish();
 }
 

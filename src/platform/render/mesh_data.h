@@ -35,6 +35,9 @@ struct MeshData {
   // nothing beneath it there is nothing for it to shade, and left out of the shadow map it spares
   // the pass its largest surfaces.
   bool casts_shadow = true;
+  // True for a polished floor: what stands on it is drawn mirrored beneath it first, and the
+  // floor laid over that mirror image partly see-through, a soft reflection.
+  bool reflects = false;
   // The library's name for a simpler stand-in of the same shape (its bevels cut square), drawn
   // where this mesh is too small on screen for its bevels to show; empty for none.
   std::string stand_in;

@@ -33,7 +33,12 @@ MeshData cone();
 MeshData bay_marker();
 MeshData bay_lines(float width, float length);
 MeshData lot(float width, float length);
+// The harbour town round a lot of width x length metres, and the sea beyond its quay (town_mesh.cpp).
+MeshData town(float width, float length);
+MeshData sea(float width, float length);
 MeshData guide_arrow();
 MeshData showroom_floor();
+MeshData showroom_backdrop();
+MeshData picture_board();
 
 }  // namespace bl::meshgen

@@ -47,7 +47,7 @@ bool generate(std::string_view name, MeshData& out) {
       {"box", unit_box},     {"wall", wall},       {"kerb", kerb},         {"pillar", pillar},
       {"barrier", barrier},  {"bollard", bollard}, {"crate", crate},       {"shelter", shelter},
       {"stall", stall},      {"cone", cone},       {"van", van},           {"bay_marker", bay_marker},
-      {"guide_arrow", guide_arrow},                {"picture_board", unit_box},                {"showroom_floor", showroom_floor}};
+      {"guide_arrow", guide_arrow},                {"picture_board", picture_board},                {"showroom_floor", showroom_floor},     {"showroom_backdrop", showroom_backdrop}};
   if (auto it = kFixed.find(name); it != kFixed.end()) {
     out = it->second();
     return true;
@@ -87,6 +87,10 @@ bool generate(std::string_view name, MeshData& out) {
   }
   if ((p[0] == "lot" || p[0] == "bay_lines") && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
     out = p[0] == "lot" ? lot(x, y) : bay_lines(x, y);
+    return true;
+  }
+  if ((p[0] == "town" || p[0] == "sea") && p.size() == 3 && number(p[1], x) && number(p[2], y)) {
+    out = p[0] == "town" ? town(x, y) : sea(x, y);
     return true;
   }
   return false;

@@ -4,7 +4,7 @@
 //
 // Unit meshes fill the box -0.5..0.5 on every axis and are stretched by their object's scale,
 // which the scene builders set to the thing's size in metres (a wall, a car's body):
-//   box, picture_board (a painted box: its colour and texture all over), wall, kerb, pillar, barrier, bollard, crate, shelter, stall, cone, van,
+//   box, wall, kerb, pillar, barrier, bollard, crate, shelter, stall, cone, van,
 //   bay_marker                  the bay's painted plate: border and fill take the material colour
 //   car_body:CLASS:DETAILS:W:H:L:WB:R[:wheels]
 //                               a car body: CLASS 0 hatch, 1 saloon, 2 coupe, 3 off-road, 4 super;
@@ -15,9 +15,14 @@
 //                               T white roof, k stripes, h bonnet scoop, x sunroof, c chrome waist,
 //                               p splitter and skirts. ":wheels" puts the tyres in the mesh (parked)
 //   car_body:...:far            the same, simpler: its stand-in far away
-//   showroom_floor              the turntable and the hall floor around it
+//   picture_board               a picture in a frame on an easel: the texture on the unit square
+//   showroom_floor              the turntable and the hall floor around it (it mirrors what
+//                               stands on it, softly: MeshData::reflects)
+// showroom_backdrop (metres)    the curved wall with light panels behind the showroom stage
 //   lot:W:L                     asphalt with painted lines for a lot of W x L metres
 //   bay_lines:W:L               the white frame of a W x L metre bay
+//   town:W:L, sea:W:L           in metres about a W x L lot's middle: the harbour town round it
+//                               (decoration: no collider comes from it) and the sea beyond its quay
 // Meshes in metres, for objects of scale 1:
 //   tyre:R:W                    a tyre of radius R and width W centimetres, axle along x
 //   rim:SPOKES:R:W:SIDE         a rim with SPOKES spokes (0: a steel disc) for that tyre, SIDE L or R

@@ -203,25 +203,92 @@ MeshData guide_arrow() {
 }
 
 MeshData showroom_floor() {
-  // Unit space stretched to the floor's size: a dark polished hall floor, a lighter turntable
-  // in the middle ringed with the accent colour.
+  // Unit space stretched to the floor's size (16 m): a dark polished hall floor, and in its middle
+  // the turntable the car stands on, 5.8 m across the top, a bevelled rim with a lit ring in the
+  // accent colour round its foot.
   MeshBuilder m;
-  m.surface = {{0.16f, 0.17f, 0.19f}, 0.f, 0.7f, 0.f, 0.3f};
+  m.surface = {{0.07f, 0.075f, 0.09f}, 0.f, 0.8f, 0.f, 0.15f};
   m.box({0.f, 0.f, 0.f}, {2.5f, 0.5f, 2.5f}, false);
-  const float top = 0.5f;
+  const float top = 0.5f, lift = 0.2f;  // the turntable's top, 2 cm over the floor (0.1 m is 1 here)
+  const float r_top = 2.9f / 16.f, r_foot = 3.f / 16.f, r_glow = 3.12f / 16.f;
   constexpr int kSegments = 48;
   for (int i = 0; i < kSegments; ++i) {
     const float a0 = kTau * float(i) / kSegments, a1 = kTau * float(i + 1) / kSegments;
     const glm::vec3 d0{std::cos(a0), 0.f, std::sin(a0)}, d1{std::cos(a1), 0.f, std::sin(a1)};
-    const glm::vec3 y{0.f, top + 0.01f, 0.f};
-    m.surface = {{0.34f, 0.35f, 0.38f}, 0.f, 0.9f, 0.f, 0.1f};
-    m.triangle(y, y + d0 * 0.34f, y + d1 * 0.34f, {0, 1, 0});
-    m.surface = {{0.96f, 0.76f, 0.09f}, 0.f, 0.5f, 0.6f, 0.f};
-    m.quad(y + d0 * 0.34f, y + d1 * 0.34f, y + d1 * 0.36f, y + d0 * 0.36f, {0, 1, 0});
-    m.surface = {{0.24f, 0.25f, 0.28f}, 0.f, 0.8f, 0.f, 0.1f};
-    m.quad(y + d0 * 0.36f, y + d1 * 0.36f, y + d1 * 0.5f, y + d0 * 0.5f, {0, 1, 0});
+    const glm::vec3 y_top{0.f, top + lift, 0.f}, y_floor{0.f, top + 0.01f, 0.f};
+    // The top: brushed metal, with rings turned in it.
+    for (int ring = 0; ring < 3; ++ring) {
+      const float r0 = r_top * float(ring) / 3.f, r1 = r_top * float(ring + 1) / 3.f;
+      m.surface = {glm::vec3(ring % 2 ? 0.3f : 0.34f), 0.f, 0.85f, 0.f, 0.f};
+      if (ring == 0) m.triangle(y_top, y_top + d0 * r1, y_top + d1 * r1, {0, 1, 0});
+      else m.quad(y_top + d0 * r0, y_top + d1 * r0, y_top + d1 * r1, y_top + d0 * r1, {0, 1, 0});
+    }
+    m.surface = {{0.2f, 0.2f, 0.22f}, 0.f, 0.7f, 0.f, 0.f};
+    m.quad(y_top + d0 * r_top, y_top + d1 * r_top, y_floor + d1 * r_foot, y_floor + d0 * r_foot, d0 + d1 + glm::vec3(0, 0.3f, 0));
+    m.surface = {{0.96f, 0.76f, 0.09f}, 0.f, 0.5f, 0.7f, 0.f};
+    m.quad(y_floor + d0 * r_foot, y_floor + d1 * r_foot, y_floor + d1 * r_glow, y_floor + d0 * r_glow, {0, 1, 0});
   }
-  return flat_on_the_ground(m.finish());
+  MeshData out = flat_on_the_ground(m.finish());
+  out.reflects = true;
+  return out;
+}
+
+MeshData picture_board() {
+  // The picture on the unit square facing +z (its texture runs edge to edge), in a dark frame,
+  // on an easel whose feet stand on the ground a metre below the picture's middle.
+  MeshBuilder m;
+  m.surface = {glm::vec3(1.f), 1.f, 0.2f, 0.f, 0.f};
+  m.quad({-0.5f, -0.5f, 0.03f}, {0.5f, -0.5f, 0.03f}, {0.5f, 0.5f, 0.03f}, {-0.5f, 0.5f, 0.03f}, {0, 0, 1});
+  m.surface = {{0.1f, 0.09f, 0.085f}, 0.f, 0.5f, 0.f, 0.f};
+  m.box({0.f, 0.f, 0.f}, {0.5f, 0.5f, 0.025f});
+  const float f = 0.06f;  // the frame's width
+  m.bevel_box({0.f, 0.5f + f * 0.5f, 0.02f}, {0.5f + f, f * 0.5f, 0.035f}, 0.012f);
+  m.bevel_box({0.f, -0.5f - f * 0.5f, 0.02f}, {0.5f + f, f * 0.5f, 0.035f}, 0.012f);
+  m.bevel_box({-0.5f - f * 0.5f, 0.f, 0.02f}, {f * 0.5f, 0.5f, 0.035f}, 0.012f);
+  m.bevel_box({0.5f + f * 0.5f, 0.f, 0.02f}, {f * 0.5f, 0.5f, 0.035f}, 0.012f);
+  // The easel: two legs under the frame's corners, one behind, and the ledge the frame rests on.
+  m.surface = {{0.42f, 0.3f, 0.2f}, 0.f, 0.2f, 0.f, 0.f};
+  const float ground = -0.95f;
+  for (float x : {-0.44f, 0.44f}) m.box({x * 1.05f, (ground - 0.5f) * 0.5f, -0.01f}, {0.025f, (-0.5f - ground) * 0.5f, 0.025f});
+  const glm::vec3 top{0.f, 0.45f, -0.04f}, foot{0.f, ground, -0.45f}, side{0.025f, 0.f, 0.f};
+  m.quad(foot - side, foot + side, top + side, top - side, {0.f, -0.7f, -0.7f});
+  m.quad(foot + side, foot - side, top - side, top + side, {0.f, 0.7f, 0.7f});
+  m.box({0.f, -0.5f - f - 0.03f, 0.02f}, {0.58f, 0.03f, 0.07f});
+  MeshData out = m.finish();
+  // The picture reads from the front as it does in a texture: our world is left-handed, so the
+  // face's own mapping would show it mirrored.
+  for (std::size_t k = 0; k < 6; ++k) out.vertices[k].uv.x = 1.f - out.vertices[k].uv.x;
+  return out;
+}
+
+MeshData showroom_backdrop() {
+  // In metres about the turntable: a curved wall 9 m out that wraps the stage behind the car from
+  // every viewpoint, dark blue-grey, with tall light panels set in it and a lit strip along its foot.
+  MeshBuilder m;
+  constexpr float kRadius = 9.f, kHeight = 7.f;
+  constexpr int kSegments = 28;
+  const float from = kTau * 0.38f, to = kTau * 1.08f;  // the open side faces the cameras (+x, +z)
+  for (int i = 0; i < kSegments; ++i) {
+    const float a0 = from + (to - from) * float(i) / kSegments, a1 = from + (to - from) * float(i + 1) / kSegments;
+    const glm::vec3 d0{std::cos(a0), 0.f, std::sin(a0)}, d1{std::cos(a1), 0.f, std::sin(a1)};
+    const glm::vec3 in = -(d0 + d1);
+    m.surface = {{0.2f, 0.23f, 0.28f}, 0.f, 0.f, 0.f, 0.f};
+    m.quad(d0 * kRadius, d1 * kRadius, d1 * kRadius + glm::vec3(0, kHeight, 0), d0 * kRadius + glm::vec3(0, kHeight, 0), in);
+    // A cove where the wall meets the floor, lit from within.
+    m.surface = {{0.75f, 0.85f, 1.f}, 0.f, 0.f, 0.6f, 0.f};
+    m.quad(d0 * (kRadius - 0.05f), d1 * (kRadius - 0.05f), d1 * (kRadius - 0.05f) + glm::vec3(0, 0.08f, 0),
+           d0 * (kRadius - 0.05f) + glm::vec3(0, 0.08f, 0), in);
+    if (i % 4 == 1) {
+      // A light panel: tall and soft white, standing a little off the wall.
+      const glm::vec3 c0 = d0 * (kRadius - 0.06f), c1 = d1 * (kRadius - 0.06f);
+      m.surface = {{0.85f, 0.9f, 0.98f}, 0.f, 0.f, 0.5f, 0.f};
+      const glm::vec3 a2 = c0 + (c1 - c0) * 0.3f, b2 = c0 + (c1 - c0) * 0.7f;
+      m.quad(a2 + glm::vec3(0, 1.4f, 0), b2 + glm::vec3(0, 1.4f, 0), b2 + glm::vec3(0, 5.4f, 0), a2 + glm::vec3(0, 5.4f, 0), in);
+    }
+  }
+  MeshData out = m.finish();
+  out.casts_shadow = false;
+  return out;
 }
 
 }  // namespace bl::meshgen

@@ -12,12 +12,17 @@ bool QualityGovernor::frame(double seconds) {
   // The average starts afresh after each change: the frames before it were drawn another way.
   average_ = frames_ == 0 ? seconds : average_ + (seconds - average_) * kSmoothing;
   ++frames_;
-  // A step up that has held for a while: the load that took the earlier ones back has gone.
-  if (frames_ == kFramesSettled && last_was_up_) wait_up_ = kFramesBeforeUp;
+  if (total_ < kFramesFinding) ++total_;
+  const int gap = total_ < kFramesFinding ? 0 : kFramesBetweenSteps;
+  // A step up that has held for a while past the time in which it could have been taken back:
+  // the load that took the earlier ones back has gone.
+  if (frames_ == gap + kFramesSettled && last_was_up_) wait_up_ = kFramesBeforeUp;
   int next = rung_;
-  if (frames_ >= kFramesBeforeDown && average_ > budget_ * kOverBudget)
+  if (frames_ >= kFramesBeforeDown && average_ > budget_ * kMissBadly)
     next = rung_ - 1;
-  else if (frames_ >= wait_up_ && average_ < budget_ * kUnderBudget)
+  else if (frames_ >= std::max(kFramesBeforeDown, gap) && average_ > budget_ * kOverBudget)
+    next = rung_ - 1;
+  else if (frames_ >= std::max(wait_up_, gap) && average_ < budget_ * kUnderBudget)
     next = rung_ + 1;
   next = std::clamp(next, 0, top_);
   if (next == rung_) return false;

@@ -4,11 +4,14 @@
 // first (for software GL: the scene's resolution and its edge filter, RenderQuality); the UI is
 // not touched: it is always drawn at the window's full resolution.
 //
-// It moves one rung at a time and waits between steps, so the picture does not pulse: down soon
-// after frames run over the budget, up only after a long stretch well under it, and each time a
-// step up had to be taken back, twice as long before the next try (up to five minutes; a step up
-// that holds for ten seconds resets it). A single long frame (a level loading, the window being
-// dragged) says nothing about the drawing and is left out.
+// It moves one rung at a time and waits between steps, so the picture does not pulse. In the
+// first seconds it finds its rung: down soon after frames run over the budget, up after a few
+// seconds well under it. After that it changes rung at most once a minute, unless frames miss
+// the budget badly (a level far heavier than the menu before it), which steps down as soon as
+// before. Each time a step up had to be taken back, the next try waits twice as long (up to five
+// minutes); a step up that holds ten seconds past the time in which it could have been taken
+// back resets that. A single long frame (a level loading, the window being dragged) says nothing
+// about the drawing and is left out.
 #pragma once
 
 namespace bl {
@@ -28,11 +31,14 @@ class QualityGovernor {
  private:
   static constexpr double kSmoothing = 0.1;        // weight of the newest frame in the average
   static constexpr double kOverBudget = 1.05;      // of the budget: step down above it
+  static constexpr double kMissBadly = 1.3;        // ... and at once above this, settled or not
   static constexpr double kUnderBudget = 0.75;     // of the budget: step up below it
   static constexpr int kFramesBeforeDown = 20;     // frames to wait after a change before stepping down
   static constexpr int kFramesBeforeUp = 180;      // ... and before stepping up, at first
   static constexpr int kLongestWaitUp = 5 * 60 * 60;
   static constexpr int kFramesSettled = 600;       // this long without a change: the wait is reset
+  static constexpr int kFramesFinding = 300;       // the first frames, while it finds its rung
+  static constexpr int kFramesBetweenSteps = 60 * 60;  // after them: a minute between changes
   static constexpr double kHitch = 0.25;           // a frame longer than this is left out
 
   int top_;
@@ -40,6 +46,7 @@ class QualityGovernor {
   int rung_;
   double average_ = 0.0;
   int frames_ = 0;  // frames since the last change (or the start)
+  int total_ = 0;   // frames since the start, up to kFramesFinding
   int wait_up_ = kFramesBeforeUp;
   bool last_was_up_ = false;
 };

@@ -17,23 +17,23 @@
 namespace bl {
 
 struct RenderQuality {
-  // What software GL may draw as frames allow, cheapest first. Measured on two cores (llvmpipe,
-  // 1280x720): the edge filter costs about 5 ms a frame at half size, and the scene below half
-  // size bought about two frames a second for a much softer picture, because the passes at the
-  // window's size (the UI, the scaling up) cost the same at any scene size; so the cheapest rung
-  // keeps half size and leaves the filter out. Above 0.6 the larger targets took the run's peak
-  // memory past 150 MB.
+  // What software GL may draw as frames allow, cheapest first. Every rung keeps the edge filter
+  // (about 3.5 ms a frame at half size on two cores, llvmpipe, 1280x720): a picture whose edges
+  // roughen and smooth again as the load changes looks worse than one that is a little softer
+  // throughout. The scene below half size bought about two frames a second for a much softer
+  // picture, because the passes at the window's size (the UI, the scaling up) cost the same at
+  // any scene size; above 0.6 the larger targets took the run's peak memory past 150 MB.
   struct Rung {
     float scale;
     bool edge_filter;
   };
-  static constexpr std::array<Rung, 4> kSoftwareLadder{{{0.5f, false}, {0.5f, true}, {0.55f, true}, {0.6f, true}}};
-  static constexpr int kSoftwareStart = 1;  // the rung software GL starts on
+  static constexpr std::array<Rung, 3> kSoftwareLadder{{{0.5f, true}, {0.55f, true}, {0.6f, true}}};
+  static constexpr int kSoftwareStart = 0;  // the rung software GL starts on
   static constexpr float kSoftwareScale = kSoftwareLadder[kSoftwareStart].scale;
 
   bool software = false;
   int samples = 4;          // 0: no MSAA, the edge filter (FXAA) smooths edges instead
-  bool edge_filter = true;  // without MSAA: the edge filter runs (off only on the cheapest rung)
+  bool edge_filter = true;  // without MSAA: the edge filter runs
   float scale = 1.f;        // the scene's pixels per window pixel along each side
   bool dynamic_scale = false;  // the rung follows the frame time (software GL, unless the scale is set by hand)
   int shadow_size = 1024;   // texels per side of the shadow map

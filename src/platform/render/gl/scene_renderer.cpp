@@ -135,6 +135,10 @@ bool SceneRenderer::init(std::string& error) {
 SceneRenderer::~SceneRenderer() {
   release_rebuildable();
   glDeleteTextures(1, &white_tex_);
+  glDeleteFramebuffers(1, &warm_fbo_);
+  glDeleteRenderbuffers(1, &warm_color_);
+  glDeleteRenderbuffers(1, &warm_depth_);
+  glDeleteTextures(1, &warm_tex_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteFramebuffers(1, &kept_fbo_);
@@ -167,6 +171,9 @@ void SceneRenderer::release_rebuildable() {
   target_w_ = target_h_ = 0;  // ensure_targets makes them again
   // The kept map is drawn anew; it also named its casters by their meshes, which are gone.
   shadow_cache_.forget();
+  // And so is the scene: its kept frame has gone with the targets.
+  kept_frame_ = 0;
+  rendered_signature_.clear();
   items_.clear();
   casters_.clear();
 }
@@ -231,6 +238,95 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
 void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 0.25f, 1.f); }
 
 // ---------------------------------------------------------------------------------------------
+// Warming up. The pixel has the formats of the scene's own target, the texture those of the
+// game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and the state is that of the
+// solid and the glass passes: what a software GL's compiled code depends on.
+bool SceneRenderer::warm_up_step() {
+  // Glossy paint first, with and without texture and grain: the main menu's first frame shows a
+  // car; then the matte ground and walls; then the same lit by the underglow, which only levels
+  // show.
+  static constexpr unsigned kOrder[] = {4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11};
+  static_assert(std::size(kOrder) == kAllLitFeatures + 1);
+  if (warm_next_ > int(kAllLitFeatures)) return false;
+  const GpuMesh* box = mesh("box");
+  if (!box) {
+    warm_next_ = int(kAllLitFeatures) + 1;
+    return false;
+  }
+  if (!warm_fbo_) {
+    glGenFramebuffers(1, &warm_fbo_);
+    glGenRenderbuffers(1, &warm_color_);
+    glGenRenderbuffers(1, &warm_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
+    const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    glGenTextures(1, &warm_tex_);
+    glBindTexture(GL_TEXTURE_2D, warm_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  const glm::mat4 far_away = glm::translate(glm::mat4(1.f), glm::vec3(0.f, 0.f, 5.f));
+  const glm::mat4 view_proj = glm::perspective(glm::radians(60.f), 1.f, 0.3f, 1000.f);
+  if (warm_next_ == 0) {
+    // The shadow casters' program too, into the frame's own shadow map: a frame with moving
+    // casters writes all of it before reading it.
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, 1, 1);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glUseProgram(depth_);
+    glUniformMatrix4fv(at(depth_, "u_view_proj"), 1, GL_FALSE, glm::value_ptr(view_proj));
+    glUniformMatrix4fv(at(depth_, "u_model"), 1, GL_FALSE, glm::value_ptr(far_away));
+    glBindVertexArray(box->vao);
+    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
+  }
+  const unsigned features = kOrder[warm_next_++];
+  LitProgram& program = lit_program(features);
+  glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
+  glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, (features & kTexture) ? warm_tex_ : white_tex_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  const LitFrame frame{view_proj, glm::mat4(1.f), glm::vec3(0.f)};
+  program.frame = -1;  // its uniforms are this frame's, not the scene's
+  use_lit(program, frame);
+  program.frame = -1;
+  glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(far_away));
+  const glm::mat3 n(1.f);
+  glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
+  glUniform4f(program.color, 1.f, 1.f, 1.f, 0.5f);
+  glBindVertexArray(box->vao);
+  for (const bool glass : {false, true}) {
+    if (glass) {
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    } else {
+      glEnable(GL_CULL_FACE);
+      glCullFace(GL_BACK);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return warm_next_ <= int(kAllLitFeatures);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Meshes and textures, uploaded on first use.
 const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   if (auto it = meshes_.find(name); it != meshes_.end()) return it->second.count ? &it->second : nullptr;
@@ -268,6 +364,8 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   glBindVertexArray(0);
   g.count = GLsizei(data->indices.size());
   g.casts_shadow = data->casts_shadow;
+  g.reflects = data->reflects;
+  g.top = data->max.y;
   if (!data->stand_in.empty()) g.stand_in = mesh(data->stand_in);  // map nodes stay put as it grows
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
@@ -463,6 +561,42 @@ void SceneRenderer::choose_detail(const glm::mat4& view_proj, float pixels_per_m
   }
 }
 
+// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
+// mirrored beneath it, before everything else, for the floor to be laid over part see-through.
+void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
+  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
+  mirror_floor_ = nullptr;
+  const Frustum seen(frame.view_proj);
+  for (const Item& it : items_)
+    if (it.mesh->reflects && seen.sees(it.center, it.radius)) {
+      mirror_floor_ = &it;
+      break;
+    }
+  if (!mirror_floor_) return;
+  const float plane = (mirror_floor_->model * glm::vec4(0.f, mirror_floor_->mesh->top, 0.f, 1.f)).y;
+  const glm::mat4 mirror =
+      glm::translate(glm::mat4(1.f), glm::vec3(0.f, 2.f * plane, 0.f)) * glm::scale(glm::mat4(1.f), glm::vec3(1.f, -1.f, 1.f));
+  const glm::vec2 middle{mirror_floor_->center.x, mirror_floor_->center.z};
+  mirrored_.clear();
+  for (const Item& it : items_) {
+    if (&it == mirror_floor_ || it.center.y < plane || it.renderer->material.color.a < 0.99f ||
+        glm::distance(glm::vec2(it.center.x, it.center.z), middle) > kReach)
+      continue;
+    Item m = it;
+    m.model = mirror * it.model;
+    m.center = glm::vec3(mirror * glm::vec4(it.center, 1.f));
+    m.mirrored = !it.mirrored;
+    mirrored_.push_back(m);
+  }
+  // Each image takes its sun and shadow where its original stands, so it shows the car as lit.
+  LitFrame mirrored_frame = frame;
+  mirrored_frame.shadow_matrix = frame.shadow_matrix * mirror;
+  items_.swap(mirrored_);  // the same drawing, over the mirror images; pointers into either stay good
+  draw_items(engine, view, mirrored_frame, false);
+  items_.swap(mirrored_);
+  for (LitProgram& p : lit_) p.frame = -1;  // the frame's own uniforms again from the next draw
+}
+
 void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
@@ -498,8 +632,19 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
+    // The polished floor over its mirror image: a fifth of the image shows through.
+    const bool over_mirror = &it == mirror_floor_ && !transparent;
+    if (over_mirror) {
+      glEnable(GL_BLEND);
+      glBlendColor(0.f, 0.f, 0.f, 0.8f);
+      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    }
     glBindVertexArray(it.drawn->vao);
     glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    if (over_mirror) {
+      glDisable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
     ++draw_calls_;
     triangles_ += it.drawn->count / 3;
   }
@@ -511,15 +656,19 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
 // to the window's size when the scene is drawn smaller.
 void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
   const bool scaled = scene_w != width || scene_h != height;
-  const auto blit = [](GLuint from, GLuint to, int w0, int h0, int w1, int h1) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, w0, h0, 0, 0, w1, h1, GL_COLOR_BUFFER_BIT, w0 == w1 && h0 == h1 ? GL_NEAREST : GL_LINEAR);
-  };
+  kept_frame_ = 0;
+  kept_w_ = width;
+  kept_h_ = height;
   if (quality_.samples > 0) {
-    blit(msaa_fbo_, scaled ? frame_fbo_[0] : 0, scene_w, scene_h, scene_w, scene_h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled ? frame_fbo_[0] : 0);
+    glBlitFramebuffer(0, 0, scene_w, scene_h, 0, 0, scene_w, scene_h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     pass_done(kFilterPass);
-    if (scaled) blit(frame_fbo_[0], 0, scene_w, scene_h, width, height);
+    if (scaled) {
+      kept_frame_ = frame_color_[0];
+      kept_blitted_ = true;
+      scale_onto_window(kept_frame_, scene_w, scene_h, width, height);
+    }
     pass_done(kScalePass);
     return;
   }
@@ -541,15 +690,46 @@ void SceneRenderer::present(int scene_w, int scene_h, int width, int height) {
   }
   pass_done(kFilterPass);
   if (scaled || !quality_.edge_filter) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glUseProgram(copy_);
-    glUniform1i(at(copy_, "u_frame"), 0);
-    glBindTexture(GL_TEXTURE_2D, frame);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // A frame the window's size is kept too when the filter left it in a texture: only the one
+    // filtered straight onto the window is not.
+    kept_frame_ = frame;
+    kept_blitted_ = false;
+    scale_onto_window(frame, scene_w, scene_h, width, height);
   }
   glEnable(GL_DEPTH_TEST);
   pass_done(kScalePass);
+}
+
+// A scene's frame onto the window's framebuffer, scaled up to its size when it is smaller: a
+// linear blit of the resolved samples, or a textured rectangle.
+void SceneRenderer::scale_onto_window(GLuint frame, int scene_w, int scene_h, int width, int height) {
+  if (kept_blitted_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_fbo_[0]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, scene_w, scene_h, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      scene_w == width && scene_h == height ? GL_NEAREST : GL_LINEAR);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(empty_vao_);
+  glUseProgram(copy_);
+  glUniform1i(at(copy_, "u_frame"), 0);
+  glBindTexture(GL_TEXTURE_2D, frame);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+bool SceneRenderer::present_kept(int width, int height) {
+  if (!kept_frame_ || width != kept_w_ || height != kept_h_ || rendered_signature_.words.empty()) return false;
+  scale_onto_window(kept_frame_, prepared_.scene_w, prepared_.scene_h, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindVertexArray(0);
+  return true;
 }
 
 const char* SceneRenderer::pass_name(int pass) {
@@ -566,6 +746,83 @@ void SceneRenderer::pass_done(Pass pass) {
 }
 
 void SceneRenderer::draw(const Engine& engine, int width, int height) {
+  prepare(engine, width, height);
+  render(engine);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a frame draws, and whether it is what the last one drew.
+bool SceneRenderer::Signature::operator==(const Signature& o) const {
+  if (words != o.words || numbers.size() != o.numbers.size()) return false;
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const float a = numbers[k], b = o.numbers[k];
+    if (!(std::abs(a - b) <= kSame * std::max({1.f, std::abs(a), std::abs(b)}))) return false;
+  }
+  return true;
+}
+
+void SceneRenderer::Signature::clear() {
+  words.clear();
+  numbers.clear();
+}
+void SceneRenderer::Signature::add(const float* v, int n) { numbers.insert(numbers.end(), v, v + n); }
+void SceneRenderer::Signature::add(std::uint64_t v) {
+  words.push_back(std::uint32_t(v));
+  words.push_back(std::uint32_t(v >> 32));
+}
+void SceneRenderer::Signature::add(const void* p) { add(std::uint64_t(std::uintptr_t(p))); }
+
+bool SceneRenderer::prepare(const Engine& engine, int width, int height) {
+  Prepared& p = prepared_;
+  p.width = width;
+  p.height = height;
+  signature_.clear();
+  if (width <= 0 || height <= 0) return false;
+  p.scene_w = quality_.scaled(width);
+  p.scene_h = quality_.scaled(height);
+  collect(engine);
+  const Camera* camera = Camera::main(engine);
+  p.proj = glm::perspective(glm::radians(60.f), float(width) / float(height), 0.3f, 1000.f);
+  p.eye = {0.f, 2.f, -10.f};
+  p.forward = {0.f, 0.f, 1.f};
+  if (camera) {
+    p.view = camera->view_matrix();
+    p.proj = camera->projection_matrix();
+    p.eye = camera->object().position();
+    p.forward = camera->object().forward();
+  } else {
+    p.view = glm::lookAt(p.eye, p.eye + p.forward, glm::vec3(0.f, 1.f, 0.f));
+  }
+  p.view_proj = p.proj * p.view;
+  sign_frame(engine);
+  return !(signature_ == rendered_signature_);
+}
+
+void SceneRenderer::sign_frame(const Engine& engine) {
+  const Prepared& p = prepared_;
+  Signature& s = signature_;
+  const unsigned flags = (quality_.edge_filter ? 1u : 0u) | (every_feature_ ? 2u : 0u) | (every_shadow_ ? 4u : 0u) |
+                         (full_meshes_ ? 8u : 0u) | (keep_still_shadows_ ? 16u : 0u);
+  s.words.insert(s.words.end(), {std::uint32_t(p.width), std::uint32_t(p.height), std::uint32_t(p.scene_w),
+                                 std::uint32_t(p.scene_h), std::uint32_t(quality_.samples), flags});
+  s.add(glm::value_ptr(p.view), 16);
+  s.add(glm::value_ptr(p.proj), 16);
+  s.add(glm::value_ptr(glow_), 4);
+  s.add(glm::value_ptr(glow_color_), 3);
+  const TextureTable* table = engine.service<TextureTable>();
+  for (const Item& it : items_) {
+    s.add(it.mesh);
+    s.add(glm::value_ptr(it.model), 16);
+    const Material& mat = it.renderer->material;
+    const float color[4] = {mat.color.r, mat.color.g, mat.color.b, mat.color.a};
+    s.add(color, 4);
+    const TextureData* texture = mat.main_texture.empty() || !table ? nullptr : table->find(mat.main_texture);
+    s.add(texture);
+    s.add(texture ? texture->version : std::uint64_t(0));
+  }
+}
+
+void SceneRenderer::render(const Engine& engine) {
   draw_calls_ = triangles_ = shadow_triangles_ = shadow_drawn_ = 0;
   ++frame_;
   pass_seconds_.fill(0.0);
@@ -573,24 +830,17 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
     glFinish();
     pass_start_ = std::chrono::steady_clock::now();
   }
-  if (width <= 0 || height <= 0) return;
-  const int scene_w = quality_.scaled(width), scene_h = quality_.scaled(height);
+  const Prepared& p = prepared_;
+  if (p.width <= 0 || p.height <= 0) return;
+  std::swap(rendered_signature_, signature_);
+  const int width = p.width, height = p.height, scene_w = p.scene_w, scene_h = p.scene_h;
   const bool scaled = scene_w != width || scene_h != height;
   ensure_targets(scene_w, scene_h, scaled);
-  collect(engine);
-  const Camera* camera = Camera::main(engine);
-
-  glm::mat4 view(1.f), proj = glm::perspective(glm::radians(60.f), float(width) / float(height), 0.3f, 1000.f);
-  glm::vec3 eye{0.f, 2.f, -10.f}, forward{0.f, 0.f, 1.f};
-  if (camera) {
-    view = camera->view_matrix();
-    proj = camera->projection_matrix();
-    eye = camera->object().position();
-    forward = camera->object().forward();
-  } else {
-    view = glm::lookAt(eye, eye + forward, glm::vec3(0.f, 1.f, 0.f));
-  }
-  const glm::mat4 view_proj = proj * view;
+  const glm::mat4& view = p.view;
+  const glm::mat4& proj = p.proj;
+  const glm::vec3& eye = p.eye;
+  const glm::vec3& forward = p.forward;
+  const glm::mat4& view_proj = p.view_proj;
   choose_detail(view_proj, std::abs(proj[1][1]) * 0.5f * float(scene_h));
 
   // The sun's square follows the point the camera looks at on the ground in steps of whole
@@ -626,6 +876,7 @@ void SceneRenderer::draw(const Engine& engine, int width, int height) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   const LitFrame lit{view_proj, bias * light_view_proj, eye};
+  draw_reflection(engine, view, lit);
   draw_items(engine, view, lit, false);
   pass_done(kSolidPass);
   glDisable(GL_CULL_FACE);

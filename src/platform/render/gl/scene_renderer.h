@@ -2,8 +2,7 @@
 // its mesh from the mesh library, lit by one sun with a shadow map, the hemisphere and the car's
 // underglow Projector, in a sky with distance fog, into a multisampled buffer that is resolved
 // into the window's framebuffer, or (where samples are dear: software GL) into a texture that an
-// edge filter smooths (unless the frames have no time for it), drawn at a fraction of the
-// window's size and scaled up (RenderQuality).
+// edge filter smooths, drawn at a fraction of the window's size and scaled up (RenderQuality).
 // Needs a current GL 3.3 core (or GL ES 3.0) context.
 //
 // Meshes are uploaded the first time they are drawn; textures from the engine's TextureTable
@@ -35,8 +34,26 @@ class SceneRenderer {
   bool init(std::string& error);
   ~SceneRenderer();
 
-  // Draws into the window's framebuffer (0), `width` x `height` pixels.
+  // Draws into the window's framebuffer (0), `width` x `height` pixels: prepare() and render().
   void draw(const Engine& engine, int width, int height);
+  // Gathers what a frame of `width` x `height` would draw now. True when its picture would
+  // differ from the last one rendered (or none was), false when it would come out the same: then
+  // the frame need not be drawn again.
+  bool prepare(const Engine& engine, int width, int height);
+  // Draws what prepare() gathered into the window's framebuffer.
+  void render(const Engine& engine);
+  // Puts the last rendered scene on the window's framebuffer again without drawing it, where it
+  // is kept in a texture (a scene drawn smaller than the window and scaled up: software GL), so
+  // that the UI can be drawn anew over it. False, with nothing done, where none is kept for a
+  // window of this size: the scene must be rendered.
+  bool present_kept(int width, int height);
+
+  // One step of getting the drawing ready before it is needed, for frames that have nothing to
+  // draw (the boot scene's wait): each builds one of the lit programs a scene may ask for and
+  // draws a pixel with it as a solid and as a glass draw would, out of sight, so that a software
+  // GL compiles its code for them then, and not in the first frame that shows them. False once
+  // there is nothing left to do.
+  bool warm_up_step();
 
   // Lets go of what the next frames can make again: every mesh's buffers and every texture on the
   // GL, the frame's own targets and the still casters' shadows (the shadow maps themselves and
@@ -97,6 +114,8 @@ class SceneRenderer {
     unsigned features = 0;  // kGrain, kGloss where any vertex has some
     bool casts_shadow = true;
     const GpuMesh* stand_in = nullptr;  // drawn for it far away (mesh_data.h)
+    bool reflects = false;              // a polished floor (mesh_data.h)
+    float top = 0.f;                    // its highest point, where its mirror lies
     glm::vec3 center{0.f};
     float radius = 0.f;
   };
@@ -123,13 +142,16 @@ class SceneRenderer {
   GLuint texture(const Engine& engine, const std::string& name);
   void ensure_targets(int width, int height, bool scaled);
   void present(int scene_w, int scene_h, int width, int height);
+  void scale_onto_window(GLuint frame, int scene_w, int scene_h, int width, int height);
   void collect(const Engine& engine);
+  void sign_frame(const Engine& engine);
   bool make_shadow_target(GLuint& texture, GLuint& framebuffer);
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_casters(const std::vector<int>& which, bool flip);  // indices into casters_
   void draw_sky(const glm::mat4& view_proj);
   void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
+  void draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame);
   void pass_done(Pass pass);
 
   LitProgram lit_[kAllLitFeatures + 1];
@@ -140,13 +162,46 @@ class SceneRenderer {
   GLuint shadow_read_ = 0;                  // the one of the two the lit passes read this frame
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
+  GLuint warm_fbo_ = 0, warm_color_ = 0, warm_depth_ = 0, warm_tex_ = 0;  // warm_up_step()'s own pixel
+  int warm_next_ = 0;  // the next lit program to warm up (kAllLitFeatures + 1: done)
   GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
   RenderQuality quality_;
+  // What prepare() gathered for render().
+  struct Prepared {
+    int width = 0, height = 0, scene_w = 0, scene_h = 0;
+    glm::mat4 view{1.f}, proj{1.f}, view_proj{1.f};
+    glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f};
+  };
+  Prepared prepared_;
+  // Everything a frame's picture follows from (sizes, quality, camera, each item's mesh, pose,
+  // colour and texture version, the glow), so that two frames with the same one look the same.
+  // The numbers are the same when they differ by no more than ten parts in a million: a camera
+  // that has come to rest still moves in the last bits of its floats from frame to frame, a
+  // small fraction of a pixel; the drift is measured against the last frame rendered, so it
+  // cannot add up unseen.
+  struct Signature {
+    static constexpr float kSame = 1e-5f;
+    std::vector<std::uint32_t> words;  // sizes, flags, meshes, textures and their versions
+    std::vector<float> numbers;        // matrices and colours
+    void clear();
+    void add(const float* v, int n);
+    void add(std::uint64_t v);
+    void add(const void* p);
+    bool operator==(const Signature& o) const;
+  };
+  Signature signature_, rendered_signature_;
+  // The last rendered scene as the window got it from a texture (0: it went straight onto the
+  // window), and whether it was blitted from there (multisampling) or drawn.
+  GLuint kept_frame_ = 0;
+  bool kept_blitted_ = false;
+  int kept_w_ = 0, kept_h_ = 0;
   int target_w_ = 0, target_h_ = 0;
   bool target_scaled_ = false;
   std::map<std::string, GpuMesh, std::less<>> meshes_;
   std::map<std::string, GpuTexture, std::less<>> textures_;
   std::vector<Item> items_;
+  std::vector<Item> mirrored_;          // what stands on a polished floor, mirrored beneath it
+  const Item* mirror_floor_ = nullptr;  // that floor, this frame: laid over its mirror image
   struct Ordered {
     const Item* item;
     float key;

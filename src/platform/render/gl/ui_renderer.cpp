@@ -1,3 +1,4 @@
+#include "platform/core/asset_read.h"
 #include "platform/render/gl/ui_renderer.h"
 
 #include <algorithm>
@@ -225,9 +226,22 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::build_fonts(float scale) {
-  const std::filesystem::path dir = BAYLINE_FONT_DIR;
-  const std::string regular = (dir / "DejaVuSans.ttf").string(), bold = (dir / "DejaVuSans-Bold.ttf").string();
-  if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold)) return false;
+  // Read once, through SDL's file streams (on a phone the fonts ship inside the app's package),
+  // and kept: the atlas is made again from them whenever the scale changes.
+  if (font_regular_.empty() || font_bold_.empty()) {
+    const std::filesystem::path dir = BAYLINE_FONT_DIR;
+    std::string why;
+    constexpr std::size_t kMaxFontBytes = std::size_t(8) << 20;
+    if (read_asset(dir / "DejaVuSans.ttf", kMaxFontBytes, font_regular_, why) != FileRead::Ok ||
+        read_asset(dir / "DejaVuSans-Bold.ttf", kMaxFontBytes, font_bold_, why) != FileRead::Ok)
+      return false;
+  }
+  // The atlas reads the bytes where they are kept and never frees them.
+  const auto add_font = [&](std::string& bytes, float px, ImFontConfig config) {
+    config.FontDataOwnedByAtlas = false;
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes.data(), int(bytes.size()), px, &config,
+                                                      ImGui::GetIO().Fonts->GetGlyphRangesDefault());
+  };
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   // The atlas as tall as its glyphs, not the next power of two: 2.3 MB instead of 4 at 1280x720.
@@ -240,11 +254,10 @@ bool UiRenderer::build_fonts(float scale) {
     // keeps the atlas a fraction of the size.
     config.OversampleH = px < 48.f ? 2 : 1;
     fonts_.sizes[i] = px;
-    fonts_.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
+    fonts_.bold[i] = add_font(font_bold_, px, config);
     // Regular text is never set larger than 48 (reference pixels), so the largest regular face,
     // a quarter of the atlas, is left out; a larger regular text would be the next face scaled up.
-    fonts_.regular[i] = i < 3 ? io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault())
-                              : fonts_.regular[2];
+    fonts_.regular[i] = i < 3 ? add_font(font_regular_, px, config) : fonts_.regular[2];
     if (!fonts_.regular[i] || !fonts_.bold[i]) return false;
   }
   unsigned char* pixels = nullptr;
@@ -284,6 +297,9 @@ ImFont* UiRenderer::font_for(float pixels, bool bold) const {
 // One object: its image or icon, its slider or scroll bar, its text; then its children.
 void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const UiFrame& frame) {
   if (!o.active_in_hierarchy()) return;
+  // Kept to a side of a wide screen: drawn beside the reference canvas too (edge_anchor.h).
+  const bool beside = EdgeAnchor::reaches_beside(o);
+  if (beside) l.PushClipRect(ImVec2(0.f, 0.f), ImVec2(float(frame.width), float(frame.height)), false);
   Box b;
   const bool placed = box_of(o, frame.height, b);
   const Button* button = o.get<Button>();
@@ -441,6 +457,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
   for (const Object* child : o.children()) draw_object(l, *child, scale, frame);
   if (sunk)
     for (int v = first_vertex; v < l.VtxBuffer.Size; ++v) l.VtxBuffer[v].pos.y += 3.f * scale;
+  if (beside) l.PopClipRect();
 }
 
 // The window's own lines: the help line of keys and a short notice.
@@ -495,12 +512,29 @@ unsigned int UiRenderer::picture(const std::string& name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glBindTexture(GL_TEXTURE_2D, GLuint(last));
   t.version = data->version;
+  picture_changed_ = true;  // the same texture name, other pixels: the draw data cannot tell
   return t.id;
 }
 
 // ---------------------------------------------------------------------------------------------
 void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return;
+  build(engine, frame);
+  paint();
+}
+
+namespace {
+template <typename T>
+void append_bytes(std::vector<unsigned char>& out, const T* data, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data);
+  out.insert(out.end(), bytes, bytes + count * sizeof(T));
+}
+}  // namespace
+
+bool UiRenderer::build(const Engine& engine, const UiFrame& frame) {
+  width_ = frame.width;
+  height_ = frame.height;
+  signature_.clear();
+  if (frame.width <= 0 || frame.height <= 0) return false;
   ImGui::SetCurrentContext(context_);
   time_ += frame.dt;
   const float scale = Canvas::scale_for(frame.width, frame.height);
@@ -514,7 +548,8 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   table_ = engine.service<TextureTable>();
 
-  std::vector<const Object*> canvases;
+  std::vector<const Object*>& canvases = canvases_;
+  canvases.clear();
   for (const Object* root : engine.roots())
     if (root->active_in_hierarchy() && root->get<Canvas>()) canvases.push_back(root);
   std::stable_sort(canvases.begin(), canvases.end(), [](const Object* a, const Object* b) {
@@ -535,7 +570,30 @@ void UiRenderer::draw(const Engine& engine, const UiFrame& frame) {
   draw_overlay(list, scale, frame);
 
   ImGui::Render();
-  painter_.draw(*ImGui::GetDrawData(), frame.width, frame.height, font_texture_, io.Fonts->TexUvWhitePixel);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  const int head[4] = {frame.width, frame.height, int(font_texture_), data.CmdListsCount};
+  append_bytes(signature_, head, 4);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& list = *data.CmdLists[n];
+    append_bytes(signature_, list.VtxBuffer.Data, std::size_t(list.VtxBuffer.Size));
+    append_bytes(signature_, list.IdxBuffer.Data, std::size_t(list.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+      const float clip[4] = {cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w};
+      const std::uintptr_t parts[4] = {std::uintptr_t(cmd.TextureId), cmd.VtxOffset, cmd.IdxOffset, cmd.ElemCount};
+      append_bytes(signature_, clip, 4);
+      append_bytes(signature_, parts, 4);
+    }
+  }
+  const bool changed = picture_changed_ || signature_ != painted_signature_;
+  picture_changed_ = false;
+  return changed;
+}
+
+void UiRenderer::paint() {
+  if (width_ <= 0 || height_ <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  std::swap(painted_signature_, signature_);
+  painter_.draw(*ImGui::GetDrawData(), width_, height_, font_texture_, ImGui::GetIO().Fonts->TexUvWhitePixel);
 }
 
 }  // namespace bl

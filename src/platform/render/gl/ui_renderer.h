@@ -45,7 +45,13 @@ class UiRenderer {
   bool init(std::string& error);
   ~UiRenderer();
 
+  // build() and paint().
   void draw(const Engine& engine, const UiFrame& frame);
+  // Lays out the frame's shapes and texts. True when they differ from the last ones painted (or
+  // none were), false when painting them would change no pixel.
+  bool build(const Engine& engine, const UiFrame& frame);
+  // Puts what build() laid out on the bound framebuffer.
+  void paint();
 
  private:
   struct Fonts {
@@ -72,10 +78,17 @@ class UiRenderer {
 
   ImGuiContext* context_ = nullptr;
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
+  std::string font_regular_, font_bold_;  // the font files' bytes, which the atlas reads
   Fonts fonts_;
   float font_scale_ = 0.f;
   UiPainter painter_;
   double time_ = 0.0;
+  int width_ = 0, height_ = 0;  // of the frame built
+  // The built frame's draw data as bytes (its vertices, indices, commands, the atlas), and the
+  // last painted one's: the same bytes paint the same pixels.
+  std::vector<unsigned char> signature_, painted_signature_;
+  bool picture_changed_ = false;  // a picture was uploaded anew while building
+  std::vector<const Object*> canvases_;  // reused every frame
 };
 
 }  // namespace bl
