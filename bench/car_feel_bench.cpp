@@ -409,10 +409,13 @@ float full_braking(const Car& c, float kmh) {
   return glm::length(lot.o->position() - p0);
 }
 
-// The gas key tapped for `seconds`, a quarter of a second to move the foot, then the brake key
-// held to a stop: how far the car went.
+// From a standstill on the brake, the gas key tapped for `seconds`, a quarter of a second to move
+// the foot, then the brake key held to a stop: how far the car went.
 float key_tap(const Car& c, float seconds) {
   KeyLot lot(c.build);
+  lot.input.set_key(Key::Down, true);  // from a standstill held on the brake
+  lot.seconds(1.f);
+  lot.input.set_key(Key::Down, false);
   const Vec3 p0 = lot.o->position();
   lot.input.set_key(Key::Up, true);
   lot.seconds(seconds);

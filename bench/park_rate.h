@@ -5,7 +5,7 @@
 // with room to spare; then the plan is replayed `replays` times with
 // every step's length off by a normal error (sigma 0.1 s, about a person's timing), and the share
 // of replays that park is the figure. The tuning itself plays the plan with a few errors of its
-// own (another draw than the replays'), as a player settles on a plan that works despite them.
+// own, as a player settles on a plan that works despite them.
 //
 // Each level has a plan of the kind a player would use: straight in (gas, let it roll, brake),
 // or a reverse parallel park (past the bay, stop, reverse with full lock toward the kerb, then
@@ -191,11 +191,14 @@ class Player {
   int runs_ = 0;
 };
 
-// A plan's worth is how it does under the player's own errors, as a player settles on a plan
-// that works for them: the mean over a fixed set of erring runs of the margin, counted up to
-// kEnough (deeper in the bay is no better) and far below any margin when the car crashed.
-constexpr float kEnough = 0.25f;
-inline float score(const Outcome& o) { return o.crashed ? o.margin - 10.f : std::min(o.margin, kEnough); }
+// A plan is tuned in two stages. First on the nominal run alone, for the deepest end in the bay
+// (a crash counts far below any margin), which finds a plan that parks. Then, as a player settles
+// on a plan that works for them, on its average over the nominal run and a fixed set of erring
+// runs (another draw than the replays'): a run counts its margin up to kEnough (deeper is no
+// better), a crash a little below the worst miss.
+constexpr float kEnough = 0.3f;
+inline float nominal_score(const Outcome& o) { return o.crashed ? o.margin - 10.f : o.margin; }
+inline float erring_score(const Outcome& o) { return o.crashed ? -3.f : std::max(-2.5f, std::min(o.margin, kEnough)); }
 
 inline std::vector<std::vector<float>> error_sets(std::size_t steps, int count, float sigma, unsigned seed) {
   std::mt19937 rng(seed);
@@ -206,33 +209,21 @@ inline std::vector<std::vector<float>> error_sets(std::size_t steps, int count, 
   return sets;
 }
 
-inline float robust_score(Player& player, const Template& t, const std::vector<float>& lengths,
-                          const std::vector<std::vector<float>>& sets, int& runs) {
-  float sum = score(player.play(t, lengths));
-  for (const auto& set : sets) sum += score(player.play(t, lengths, &set));
-  runs += 1 + int(sets.size());
-  return sum / float(1 + sets.size());
-}
-
-// Coordinate search on the free lengths (each from 0 to 15 s) from each first guess; the best.
-inline std::vector<float> tune(Player& player, const Template& t, float sigma, int& runs) {
-  const auto sets = error_sets(t.steps.size(), 6, sigma, 1234u);
-  runs = 0;
-  std::vector<float> overall;
-  float overall_score = -1e9f;
-  for (const std::vector<float>& start : t.starts) {
-  std::vector<float> best = start;
-  float best_score = robust_score(player, t, best, sets, runs);
+// Coordinate search on the free lengths (each from 0 to 15 s) from `start`, at most `budget` runs.
+template <class Score>
+std::vector<float> search(std::vector<float> best, Score score, int budget, int& runs, float& best_score) {
+  const int first = runs;
+  best_score = score(best);
   for (float step = 0.8f; step >= 0.05f; step *= 0.5f) {
     bool better = true;
-    while (better && runs < 3000) {
+    while (better && runs - first < budget) {
       better = false;
       for (std::size_t i = 0; i < best.size(); ++i)
         for (const float sign : {1.f, -1.f}) {
           std::vector<float> trial = best;
           trial[i] = std::clamp(trial[i] + sign * step, 0.f, 15.f);
           if (trial[i] == best[i]) continue;
-          const float s = robust_score(player, t, trial, sets, runs);
+          const float s = score(trial);
           if (s > best_score + 1e-4f) {
             best_score = s;
             best = trial;
@@ -241,10 +232,33 @@ inline std::vector<float> tune(Player& player, const Template& t, float sigma, i
         }
     }
   }
-  if (best_score > overall_score) {
-    overall_score = best_score;
-    overall = best;
-  }
+  return best;
+}
+
+// Both stages from each first guess; the plan that does best under errors.
+inline std::vector<float> tune(Player& player, const Template& t, float sigma, int& runs) {
+  const auto sets = error_sets(t.steps.size(), 6, sigma, 1234u);
+  auto nominal = [&](const std::vector<float>& lengths) {
+    ++runs;
+    return nominal_score(player.play(t, lengths));
+  };
+  auto erring = [&](const std::vector<float>& lengths) {
+    float sum = erring_score(player.play(t, lengths));
+    for (const auto& set : sets) sum += erring_score(player.play(t, lengths, &set));
+    runs += 1 + int(sets.size());
+    return sum / float(1 + sets.size());
+  };
+  runs = 0;
+  std::vector<float> overall;
+  float overall_score = -1e9f;
+  for (const std::vector<float>& start : t.starts) {
+    float s = 0.f;
+    const std::vector<float> parks = search(start, nominal, 600, runs, s);
+    const std::vector<float> settled = search(parks, erring, 1500, runs, s);
+    if (s > overall_score) {
+      overall_score = s;
+      overall = settled;
+    }
   }
   return overall;
 }

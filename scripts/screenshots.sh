@@ -22,4 +22,10 @@ printf '{"ads_min_interval_s": 0}\n' >"$data/ads/settings.json"
 sed "s|OUT/|$out/|g" "$root/scripts/ad_screenshots.script" >"$data/ads.script"
 SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 1280x720 --seed 1 --data-dir "$data/ads" --ads \
   --script "$data/ads.script" 2>"$data/ads-log.txt" || { cat "$data/ads-log.txt" >&2; exit 1; }
+# A 20:9 phone: 2400x1080 at 405 dpi, a 4 mm safe margin, in a data folder of its own.
+mkdir -p "$data/phone"
+echo '{"hud_safe_margin_mm": 4}' >"$data/phone/settings.json"
+sed "s|OUT/|$out/|g" "$root/scripts/phone_screenshots.script" >"$data/phone.script"
+BAYLINE_DPI=405 SDL_VIDEODRIVER=offscreen "$root/build/bayline" --window 2400x1080 --seed 1 --data-dir "$data/phone" \
+  --script "$data/phone.script" 2>"$data/phone-log.txt" || { cat "$data/phone-log.txt" >&2; exit 1; }
 ls "$out"/*.png

@@ -184,7 +184,28 @@ void GameWindow::refresh_size() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   pixel_ratio_ = ww > 0 ? float(drawable_w_) / float(ww) : 1.f;
-  if (runtime_) runtime_->services().set_screen_size(drawable_w_, drawable_h_);
+  if (runtime_) {
+    HeadlessServices& services = runtime_->services();
+    services.set_screen_size(drawable_w_, drawable_h_);
+    const float dpi = screen_dpi();
+    services.set_screen_dpi(dpi);
+    services.set_safe_margin_px(float(runtime_->settings().hud_safe_margin_mm) * dpi / 25.4f);
+  }
+}
+
+// The drawable's pixels per inch: BAYLINE_DPI where it is set (a platform that does not say, or
+// says wrong), else what SDL reads from the display, else 0 (not known: sizes stay as laid out).
+float GameWindow::screen_dpi() const {
+  if (const char* v = SDL_getenv("BAYLINE_DPI"); v && *v) {
+    const double dpi = SDL_strtod(v, nullptr);
+    if (dpi >= 50.0 && dpi <= 2000.0) return float(dpi);
+    if (log_first_time("window: BAYLINE_DPI")) log_warn("window: BAYLINE_DPI='%s' is not a DPI from 50 to 2000; ignored", v);
+  }
+  float diagonal = 0.f;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) != 0 || !(diagonal > 0.f)) return 0.f;
+  // SDL measures the display in its own points; the drawable may have more pixels than that.
+  return diagonal * pixel_ratio_;
 }
 
 void GameWindow::set_size(int width, int height) {

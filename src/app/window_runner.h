@@ -131,6 +131,7 @@ class GameWindow final : public FrameDrawer {
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
+  float screen_dpi() const;
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
   bool advert_in_front() const;

@@ -6,8 +6,10 @@
 // Files (all in the content folder):
 //   cars.json      classes (names) and cars: name, class, price, body_color "#RRGGBB", size [w, h, l],
 //                  mass (kg), wheel_base (m, front axle to rear), track (m, between the middles
-//                  of the left and right wheels), wheel_radius (m). The running gear (springs,
-//                  dampers, brakes, engine) is derived from these by the vehicle builder.
+//                  of the left and right wheels), wheel_radius (m), and how it drives: drive
+//                  ("front", "rear" or "all"), power (kW), top_speed (km/h), lock (degrees).
+//                  The rest of the running gear (springs, dampers, brakes, engine curve,
+//                  gearing) is derived from these by the vehicle builder.
 //   levels.json    levels: name, stage_time, start {pos, yaw}, camera {pos, look_at},
 //                  lot {pos, size [w, l]}, bay {pos, yaw, size [w, l]}, obstacles [{kind, pos, size,
 //                  yaw, ignore}]

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/file_read.h"
+#include "platform/core/asset_read.h"
 
 namespace bl::content_detail {
 
@@ -57,7 +57,7 @@ Field Field::operator[](std::size_t index) const { return Field(path_ + "[" + st
 ContentFile::ContentFile(const std::filesystem::path& folder, const char* name)
     : display_((folder / name).string()) {
   std::string bytes, why;
-  switch (read_regular_file(folder / name, kMaxFileBytes, bytes, why)) {
+  switch (read_asset(folder / name, kMaxFileBytes, bytes, why)) {
     case FileRead::Ok: break;
     case FileRead::Missing: fail("cannot be read (missing file?)");
     default: fail("cannot be read: " + why);

@@ -494,7 +494,7 @@ void build_garage(MainScene& s) {
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =
       ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
-  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f);
+  ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f, -1.f);
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},

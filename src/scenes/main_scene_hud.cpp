@@ -55,7 +55,7 @@ void fail_buttons(MainScene& s, Object& panel, float y) {
 void build_clocks(MainScene& s, Object& hud) {
   Engine& e = s.engine;
   Object& boxes = ui::node(e, &hud, "StarBox", {0.f, 0.f}, kScreen);
-  Object& normal = ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox0", {-470.f, 280.f}, {300.f, 110.f}), 1.f));
+  Object& normal = ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox0", {-470.f, 280.f}, {300.f, 110.f}), 1.f, -1.f));
   StarCalculator& stars = normal.add<StarCalculator>();
   stars.TimerText = &ui::label(e, &normal, "TimerText", "00", {0.f, 22.f}, {280.f, 50.f}, 40.f);
   stars.TimerText->bold = true;
@@ -66,16 +66,16 @@ void build_clocks(MainScene& s, Object& hud) {
   stars.StarImage->star_marks = {LevelComplete::kTwoStarFill, LevelComplete::kThreeStarFill};
 
   Object& countdown =
-      ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}), 1.f));
+      ui::hidden(ui::keep_to_edge(ui::panel(e, &boxes, "StarBox1", {-470.f, 280.f}, {300.f, 110.f}), 1.f, -1.f));
   TimeManager& clock = countdown.add<TimeManager>();
   clock.Text = &ui::label(e, &countdown, "Text", "00:00", {0.f, 22.f}, {280.f, 50.f}, 40.f);
   clock.Text->bold = true;
   clock.StarImage = &ui::image(e, &countdown, "StarImage", {0.f, -30.f}, {240.f, 40.f}, "stars", ui::kAccentColor);
   clock.StarImage->fill_method = FillMethod::Horizontal;
   clock.StarImage->raycast_target = false;
-  // Centred on the screen, though it hangs from the clock box (and so undoes the box's lift).
-  Object& fail =
-      ui::hidden(ui::keep_to_edge(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}), -1.f));
+  // Centred on the screen, though it hangs from the clock box (and so undoes the box's moves).
+  Object& fail = ui::hidden(
+      ui::keep_to_edge(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}), -1.f, 1.f));
   ui::label(e, &fail, "Title", "Time is up", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;
   ui::label(e, &fail, "Detail", "Park before the countdown runs out.", {0.f, 50.f}, {680.f, 40.f}, 28.f);
   fail_buttons(s, fail, -110.f);
@@ -89,7 +89,8 @@ Vantor_UIDashboardButton& control(Engine& e, Object& parent, const char* name, c
                                   glm::vec2 size, ControlKind kind) {
   Image& pad = ui::image(e, &parent, name, pos, size, "", kControlColor);
   pad.raycast_target = false;  // the pads follow the pointer themselves
-  ui::keep_to_edge(pad.object(), -1.f);  // under the thumbs on a tall screen
+  // Under the thumbs: at the bottom of a tall screen, at the sides of a wide one.
+  ui::keep_to_edge(pad.object(), -1.f, pos.x < 0.f ? -1.f : 1.f);
   Text& label = ui::label(e, &pad.object(), "Label", text, {0.f, 0.f}, size, 26.f);
   label.bold = true;
   label.outline = true;  // the pads are see-through: over a light floor a plain white label is lost
@@ -101,7 +102,7 @@ Vantor_UIDashboardButton& control(Engine& e, Object& parent, const char* name, c
 // The gear lever: a scroll bar of three steps, 0 park, 0.5 forward, 1 reverse, starting in park as
 // the car does.
 Vantor_UIDashboardButton& gear_lever(Engine& e, Object& driving) {
-  Object& gear = ui::node(e, &driving, "Gear", {560.f, 60.f}, {100.f, 260.f});
+  Object& gear = ui::keep_to_side(ui::node(e, &driving, "Gear", {560.f, 60.f}, {100.f, 260.f}), 1.f);
   Vantor_UIDashboardButton& lever = gear.add<Vantor_UIDashboardButton>();
   lever._buttonType = ControlKind::Gear;
   Image& track = ui::image(e, &gear, "Lever", {0.f, 0.f}, {70.f, 240.f}, "gear_lever", kControlColor);
@@ -148,7 +149,7 @@ void build_dashboard(MainScene& s, Object& hud) {
   for (Object* readout : {&plate, &display.speed_text->object(), &unit.object(), &display.gear_text->object()})
     ui::keep_to_edge(*readout, -1.f);
 
-  Object& hint = ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f});
+  Object& hint = ui::keep_to_side(ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f}), 1.f);  // by the lever
   ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
   ShiftHint& watch = driving.add<ShiftHint>();
   watch.lever = &lever;
@@ -159,6 +160,7 @@ void build_dashboard(MainScene& s, Object& hud) {
   // with the dashboard when a panel takes the screen.
   Image& gear_arrow = ui::image(e, &driving, "GearArrow", {400.f, 150.f}, {80.f, 80.f}, "gear_arrow", ui::kAccentColor);
   gear_arrow.raycast_target = false;
+  ui::keep_to_side(gear_arrow.object(), 1.f);  // by the lever, wherever it stands
   ui::hidden(gear_arrow.object());
   s.cm.GearArrow = &gear_arrow.object();
 }
@@ -177,9 +179,9 @@ void build_level_hud(MainScene& s) {
   Object& orbit = ui::hidden(ui::node(e, &hud, "CameraOrbitCanvas", {0.f, 0.f}, kScreen));
   // Under the clock, clear of the parking sensors' bars in the middle.
   ui::keep_to_edge(ui::label(e, &orbit, "OrbitHint", "Drag to look around", {-470.f, 200.f}, {300.f, 32.f}, 22.f).object(),
-                   1.f);
+                   1.f, -1.f);
   ui::keep_to_edge(ui::button(e, &orbit, "PauseBtn", "II", {570.f, 300.f}, {100.f, 100.f}, bind(s.cm, "Pause")).object(),
-                   1.f);
+                   1.f, 1.f);
   s.cm.CameraOrbitCanvas = &orbit;
 
 

@@ -44,7 +44,7 @@ void build_steering(MainScene& s, Object& holder) {
   wheel.raycast_target = false;  // it follows the finger itself, as the pads do
   SteeringWheel& turn = wheel.object().add<SteeringWheel>();
   turn.Marker = &ui::image(e, &wheel.object(), "Marker", {0.f, 80.f}, {44.f, 44.f}, "", ui::kAccentColor).object();
-  choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f));
+  choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f, -1.f));
 
   if (s.cm.PausePanel) {
     Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
@@ -83,7 +83,7 @@ void build_level_aids(MainScene& s) {
   Button& button = ui::button(e, overlay, "ViewBtn", "View: follow", {365.f, 300.f}, {280.f, 100.f},
                               bind(choice, "NextView"));
   if (Object* label = button.object().find_child("Label")) choice.ViewLabel = label->get<Text>();
-  ui::keep_to_edge(button.object(), 1.f);
+  ui::keep_to_edge(button.object(), 1.f, 1.f);  // beside the pause button
 
   Object& bars = ui::node(e, overlay, "Sensors", {0.f, 0.f}, {1280.f, 720.f});
   ParkingSensors& sensors = bars.add<ParkingSensors>();

@@ -22,10 +22,11 @@ constexpr glm::vec2 kScreen{1280.f, 720.f};
 // =============================================================================================
 void build_top_bar_and_main_panel(MainScene& s) {
   Engine& e = s.engine;
-  Object& top = ui::keep_to_edge(ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f}), 1.f);
-  // The count starts just after its coin, whatever its length.
-  ui::image(e, &top, "CoinIcon", {430.f, 0.f}, {40.f, 40.f}, "coin", ui::kAccentColor);
+  Object& top = ui::stretch_across(ui::keep_to_edge(ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f}), 1.f));
+  // The count starts just after its coin, whatever its length; both at the screen's right.
+  ui::keep_to_side(ui::image(e, &top, "CoinIcon", {430.f, 0.f}, {40.f, 40.f}, "coin", ui::kAccentColor).object(), 1.f);
   Text& coins = ui::label(e, &top, "CoinText", "", {548.f, 0.f}, {180.f, 50.f}, 32.f);
+  ui::keep_to_side(coins.object(), 1.f);
   coins.align = TextAlign::Left;
   coins.bold = true;
   s.cm.TopBar = &top;
@@ -38,8 +39,10 @@ void build_top_bar_and_main_panel(MainScene& s) {
   // Exit asks first (build_quit_question binds it); back from the main menu is Exit.
   ui::answers_back(ui::button(e, &main, "ExitBtn", "Exit", {0.f, -160.f}, {240.f, 70.f}, ui::kDangerColor),
                    BackKey::kLeave);
-  ui::button(e, &main, "MoreGamesBtn", "More games", {470.f, -300.f}, {260.f, 56.f},
-             bind(s.cm, "OpenUrl", OpArg::of(std::string(kMoreGamesUrl))));
+  ui::keep_to_side(ui::button(e, &main, "MoreGamesBtn", "More games", {470.f, -300.f}, {260.f, 56.f},
+                              bind(s.cm, "OpenUrl", OpArg::of(std::string(kMoreGamesUrl))))
+                       .object(),
+                   1.f);
   s.cm.MainPanel = &main;
 }
 
@@ -66,7 +69,7 @@ void build_back_button_and_transitions(MainScene& s) {
   Engine& e = s.engine;
   Button& back = ui::answers_back(
       ui::button(e, &s.canvas, "BackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bind(s.cm, "Back")), BackKey::kStep);
-  ui::hidden(ui::keep_to_edge(back.object(), 1.f));
+  ui::hidden(ui::keep_to_edge(back.object(), 1.f, -1.f));
   s.cm.BackBtn = &back.object();
 
   static constexpr const char* kLines[] = {"Next bay coming up", "Warming up the engine"};

@@ -15,7 +15,7 @@ namespace bl {
 namespace {
 
 // A "Sound: on" toggle and a 0-100 slider side by side under `parent`.
-void add_sound_controls(MainScene& s, Object& parent, SoundSettings& settings, glm::vec2 at) {
+Object& add_sound_controls(MainScene& s, Object& parent, SoundSettings& settings, glm::vec2 at) {
   Engine& e = s.engine;
   Object& row = ui::node(e, &parent, "SoundControls", at, {560.f, 96.f});
   Button& mute = ui::button(e, &row, "MuteBtn", "Sound: on", {-160.f, 0.f}, {230.f, 96.f},
@@ -23,6 +23,7 @@ void add_sound_controls(MainScene& s, Object& parent, SoundSettings& settings, g
   if (Object* label = mute.object().find_child("Label")) settings.MuteLabels.push_back(label->get<Text>());
   Image& track = ui::image(e, &row, "VolumeSlider", {130.f, 0.f}, {300.f, 40.f}, "", ui::kPanelColor);
   settings.VolumeSliders.push_back(&track.object().add<Slider>());
+  return row;
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void build_sound(MainScene& s) {
   level.CrashPanel = s.crash_panel;
   level.Countdown = s.cm.StarBox.size() > 1 ? s.cm.StarBox[1]->get<TimeManager>() : nullptr;
   SoundSettings& settings = sound.add<SoundSettings>();
-  if (s.cm.MainPanel) add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f});
+  if (s.cm.MainPanel)  // the main menu's bottom left corner
+    ui::keep_to_side(add_sound_controls(s, *s.cm.MainPanel, settings, {-330.f, -300.f}), -1.f);
   if (s.cm.PausePanel) add_sound_controls(s, *s.cm.PausePanel, settings, {0.f, -205.f});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/back_key.h"
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/touch_size.h"
 
 namespace bl::ui {
 
@@ -38,6 +39,7 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
                glm::vec2 size, Color color) {
   Object& o = panel(engine, parent, std::move(name), pos, size, color);
   Button& b = o.add<Button>();
+  o.add<TouchSize>();  // at least about 9 mm tall on a dense phone screen
   if (!text.empty()) {
     Text& t = label(engine, &o, "Label", text, {0.f, 0.f}, size, size.y >= 80.f ? 36.f : 26.f);
     t.bold = true;
@@ -50,8 +52,18 @@ Button& answers_back(Button& b, int layer) {
   return b;
 }
 
-Object& keep_to_edge(Object& o, float edge) {
-  o.add<EdgeAnchor>().edge = edge;
+Object& keep_to_edge(Object& o, float edge, float side) {
+  EdgeAnchor& a = o.get<EdgeAnchor>() ? *o.get<EdgeAnchor>() : o.add<EdgeAnchor>();
+  a.edge = edge;
+  a.side = side;
+  return o;
+}
+
+Object& keep_to_side(Object& o, float side) { return keep_to_edge(o, 0.f, side); }
+
+Object& stretch_across(Object& o) {
+  EdgeAnchor& a = o.get<EdgeAnchor>() ? *o.get<EdgeAnchor>() : o.add<EdgeAnchor>();
+  a.stretch = true;
   return o;
 }
 

@@ -46,8 +46,12 @@ Button& button(Engine& engine, Object* parent, std::string name, std::string_vie
                glm::vec2 size, Binding binding, Color color = kButtonColor);
 
 // Keeps `o` against the top (+1) or the bottom (-1) of a screen taller than 16:9, where the
-// canvas leaves room above and below the reference layout (edge_anchor.h).
-Object& keep_to_edge(Object& o, float edge);
+// canvas leaves room above and below the reference layout, and against the right (`side` +1) or
+// the left (-1) of one wider than 16:9, where it leaves room beside it (edge_anchor.h).
+Object& keep_to_edge(Object& o, float edge, float side = 0.f);
+Object& keep_to_side(Object& o, float side);
+// A bar laid out across the reference canvas, stretched across a wider screen.
+Object& stretch_across(Object& o);
 
 // The button the way back (a phone's back button, Esc, the gamepad's B) presses while it shows,
 // at `layer` (BackKey: a screen's Back, a notice's close, a question's No).

@@ -164,7 +164,8 @@ TEST_F(SettingsTest, AFifoADeviceOrAFolderInPlaceOfTheFileDoesNotHoldUpTheStart)
 TEST_F(SettingsTest, KeysOfTheWrongTypeOrRangeAreNamedAndKeepTheirValue) {
   write_bytes(own(), R"({"ad_switch_url": 12, "analytics_secret_key": [1], "ads_fill_rate": 1.5,
                          "ads_offline": "yes", "banner_placement": "ok-banner", "ads_fil_rate": 0.2,
-                         "ads_min_interval_s": -5, "sk_live_0123456789abcdefSECRET\u0007": 1})");
+                         "ads_min_interval_s": -5, "hud_safe_margin_mm": 25,
+                         "sk_live_0123456789abcdefSECRET\u0007": 1})");
   const Settings s = load();
   EXPECT_EQ(s.ad_switch_url, "http://ads.example/files/AdsJsonVelmora.txt");
   EXPECT_EQ(s.analytics_secret_key, "");
@@ -181,6 +182,9 @@ TEST_F(SettingsTest, KeysOfTheWrongTypeOrRangeAreNamedAndKeepTheirValue) {
   EXPECT_EQ(log_text().find("SECRET"), std::string::npos);
   EXPECT_DOUBLE_EQ(s.ads_min_interval_s, 60.0);
   EXPECT_NE(log_text().find("\"ads_min_interval_s\" must be a number of seconds from 0 to 86400, not -5"),
+            std::string::npos);
+  EXPECT_DOUBLE_EQ(s.hud_safe_margin_mm, 0.0);
+  EXPECT_NE(log_text().find("\"hud_safe_margin_mm\" must be a number of millimetres from 0 to 20, not 25"),
             std::string::npos);
 }
 

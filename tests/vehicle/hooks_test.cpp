@@ -114,8 +114,8 @@ TEST_F(HooksTest, KeysEaseInAndATapIsANudge) {
   input.set_key(Key::W, false);
   seconds(3.f);
   const float moved = glm::length(car.object().position() - p0);
-  EXPECT_GT(moved, 0.03f);
-  EXPECT_LT(moved, 0.2f);
+  EXPECT_GT(moved, 0.01f);  // it moves, by a few centimetres: room to dose the next one
+  EXPECT_LT(moved, 0.1f);
 }
 
 TEST_F(HooksTest, CollisionHookSeesTheHitFirstAndCanFreezeTheCar) {

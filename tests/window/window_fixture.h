@@ -32,10 +32,13 @@ class WindowGame {
  public:
   // `adverts`: the house adverts on screen, as a player's window run has them, every load filling,
   // no frequency cap and no ad switch to look up. `gles`: the window asks for a GL ES 3.0 context first.
-  explicit WindowGame(int width = 1280, int height = 720, bool adverts = false, bool gles = false) {
+  // `settings`: the data folder's settings.json, when not empty (and adverts are off).
+  explicit WindowGame(int width = 1280, int height = 720, bool adverts = false, bool gles = false,
+                      const std::string& settings = {}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     log_set_quiet(true);
     if (adverts) write_bytes(folder_ / "settings.json", R"({"ad_switch_url": "", "ads_fill_rate": 1, "ads_min_interval_s": 0})");
+    else if (!settings.empty()) write_bytes(folder_ / "settings.json", settings);
     runtime_ = std::make_unique<GameRuntime>(RuntimeConfig{folder_.path(), 60, 7, adverts});
     runtime_->services().set_screen_size(width, height);
     runtime_->start();

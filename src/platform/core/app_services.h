@@ -21,6 +21,12 @@ class AppServices {
   virtual int device_memory_mb() const = 0;
   virtual int screen_width() const = 0;
   virtual int screen_height() const = 0;
+  // Pixels per inch of the screen, or 0 when nothing says; then sizes in millimetres (the
+  // smallest button, the safe margin) are left out and the layout is as built.
+  virtual float screen_dpi() const { return 0.f; }
+  // Pixels kept clear at both ends of the screen's long side, where a phone has its camera
+  // cut-out and its rounded corners: the HUD kept to the screen's sides stays inside.
+  virtual float safe_margin_px() const { return 0.f; }
   ScreenOrientation orientation() const {
     return screen_width() >= screen_height() ? ScreenOrientation::Landscape : ScreenOrientation::Portrait;
   }
@@ -41,6 +47,10 @@ class HeadlessServices final : public AppServices {
   int screen_width() const override { return width_; }
   int screen_height() const override { return height_; }
   void set_screen_size(int width, int height) { width_ = width; height_ = height; }
+  float screen_dpi() const override { return dpi_; }
+  float safe_margin_px() const override { return safe_margin_px_; }
+  void set_screen_dpi(float dpi) { dpi_ = dpi > 0.f ? dpi : 0.f; }
+  void set_safe_margin_px(float px) { safe_margin_px_ = px > 0.f ? px : 0.f; }
   const std::vector<std::string>& opened_urls() const { return urls_; }
   std::function<bool(std::string_view url)> url_opener;
 
@@ -48,6 +58,8 @@ class HeadlessServices final : public AppServices {
   std::filesystem::path data_folder_;
   int width_;
   int height_;
+  float dpi_ = 0.f;
+  float safe_margin_px_ = 0.f;
   bool quit_ = false;
   std::vector<std::string> urls_;
 };

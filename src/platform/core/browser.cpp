@@ -1,3 +1,5 @@
+#include <SDL2/SDL_misc.h>
+
 #include "platform/core/browser.h"
 
 #include <fcntl.h>
@@ -84,6 +86,16 @@ bool open_in_browser(std::string_view url) {
     log_warn("open url: refused (%s)", why.c_str());
     return false;
   }
+#if defined(__ANDROID__)
+  // A phone has no xdg-open; the system's own handler of web addresses opens it.
+  const std::string checked(url);
+  if (SDL_OpenURL(checked.c_str()) != 0) {
+    log_warn("open url: the browser could not be started (%s)", SDL_GetError());
+    return false;
+  }
+  log_info("open url: %s", checked.c_str());
+  return true;
+#endif
   const char* path_env = std::getenv("PATH");
   const std::string program = find_on_path("xdg-open", path_env ? path_env : "/usr/local/bin:/usr/bin:/bin");
   if (program.empty()) {

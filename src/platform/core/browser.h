@@ -1,4 +1,5 @@
-// Opening a web address in the player's browser, on a desktop Linux through xdg-open.
+// Opening a web address in the player's browser, on a desktop Linux through xdg-open (on a phone
+// through SDL_OpenURL, the system's own handler).
 //
 // Only http and https addresses go out, checked first: a scheme of "http://" or "https://" (any
 // case), a host, at most 2048 characters, and nothing below a space or DEL anywhere, so no other

@@ -22,6 +22,8 @@ const char* kind_of(mode_t mode) {
 
 }  // namespace
 
+const char* file_kind_words(unsigned mode) { return kind_of(mode_t(mode)); }
+
 int open_regular_file(const std::filesystem::path& file, int flags, std::string& why) {
   why.clear();
   // O_NONBLOCK: opening a FIFO waits for its other end otherwise (and for writing fails with ENXIO

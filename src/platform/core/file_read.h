@@ -20,6 +20,9 @@ FileRead read_regular_file(const std::filesystem::path& file, std::size_t max_by
 // -1 with `why` set as above and errno kept (ENOENT: there is no such file).
 int open_regular_file(const std::filesystem::path& file, int flags, std::string& why);
 
+// "a FIFO", "a folder", "a character device"...: what a stat mode that is not a regular file is.
+const char* file_kind_words(unsigned mode);
+
 // "16 MiB", "64 KiB", "100 bytes": a size limit as a message names it.
 std::string size_words(std::size_t bytes);
 

@@ -125,6 +125,17 @@ int apply_settings_json(const json& object, const std::string& source, Settings&
         s.ads_min_interval_s = value.get<double>();
         ++taken;
       }
+    } else if (key == "hud_safe_margin_mm") {
+      known = true;
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0.0 ||
+          value.get<double>() > 20.0) {
+        log_warn("settings: %s: \"hud_safe_margin_mm\" must be a number of millimetres from 0 to 20, not %s; it keeps "
+                 "its value",
+                 source.c_str(), value.is_number() ? value.dump().c_str() : type_of(value));
+      } else {
+        s.hud_safe_margin_mm = value.get<double>();
+        ++taken;
+      }
     } else if (key == "ads_offline") {
       known = true;
       if (!value.is_boolean()) {

@@ -21,6 +21,9 @@
 //   ads_offline             boolean         the house ad network: every load fails as offline
 //   ads_min_interval_s      number >= 0     the house adverts: no interstitial within this many seconds
 //                                           of the last full-screen advert closing; 0: no cap
+//   hud_safe_margin_mm      number 0..20    the screen's own: kept clear at both ends of its long
+//                                           side (a phone's cut-out, rounded corners), where the
+//                                           screen's DPI is known (BAYLINE_DPI where it is not)
 //
 // The secret key is held in memory only: it is never logged, and nothing here writes a file.
 // An "analytics-settings.json" of an older version ({"game_key", "secret_key"}) in the data folder
@@ -50,6 +53,7 @@ struct Settings {
   double ads_fill_rate = 1.0;
   bool ads_offline = false;
   double ads_min_interval_s = 60.0;
+  double hud_safe_margin_mm = 0.0;
 };
 
 // The settings of this run: `defaults_file` (content/settings.json), then settings.json in

@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/edge_anchor.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/tap_blocker.h"
@@ -20,14 +21,16 @@ bool catches_taps(const Object& o) {
   return image && image->raycast_target;
 }
 
-// Depth first, tree order: the last hit is the top-most.
-void visit(Object& o, glm::vec2 point, Object*& top) {
+// Depth first, tree order: the last hit is the top-most. Outside the canvas's area (`inside`
+// false) only what is kept beside it counts.
+void visit(Object& o, glm::vec2 point, Object*& top, bool inside) {
   if (!o.active_in_hierarchy()) return;
-  if (catches_taps(o)) {
+  inside = inside || EdgeAnchor::reaches_beside(o);
+  if (inside && catches_taps(o)) {
     const auto rect = screen_rect(o);
     if (rect && rect->contains(point)) top = &o;
   }
-  for (Object* child : o.children()) visit(*child, point, top);
+  for (Object* child : o.children()) visit(*child, point, top, inside);
 }
 
 }  // namespace
@@ -72,8 +75,7 @@ Object* tap_target(const Engine& engine, glm::vec2 point) {
   Object* top = nullptr;
   for (Object* canvas : canvases) {
     const auto area = canvas_area(*canvas, engine.app().screen_height());
-    if (area && !area->contains(point)) continue;
-    visit(*canvas, point, top);
+    visit(*canvas, point, top, !area || area->contains(point));
   }
   return top;
 }

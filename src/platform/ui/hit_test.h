@@ -2,7 +2,8 @@
 // a canvas, depth first in tree order, so later objects lie on top. A tap lands on the top-most
 // showing object that catches taps (a Button, an Image that is a raycast target, or a
 // TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets. A
-// canvas with a RectLayout takes taps only inside its area (below): what lies outside is not drawn.
+// canvas with a RectLayout takes taps only inside its area (below): what lies outside is not drawn,
+// but for what is kept to a side of a wide screen (edge_anchor.h).
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>

@@ -183,15 +183,14 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
   const float limit = (in.direction < 0 ? s.max_reverse_kmh : s.max_forward_kmh) / 3.6f;
   const float limiter = std::clamp((limit - along) / kLimiterBand, 0.f, 1.f);
   const float converter = 1.f + (kConverterGain - 1.f) * std::clamp(1.f - std::abs(speed) / kConverterSpeed, 0.f, 1.f);
-  float drive_total = in.throttle * torque_at(s, engine_rpm_) * converter * gear_ratio /
-                      std::max(0.05f, s.wheel_radius) * limiter * float(in.direction);
+  // Full throttle's pull, bounded at parking speed; the pedal asks for its share of that, so half
+  // a pedal pulls every car alike there too.
+  float full_pull = torque_at(s, engine_rpm_) * converter * gear_ratio / std::max(0.05f, s.wheel_radius) * limiter;
   {
     const float t = std::clamp((std::abs(speed) - kParkingPullSpeed) / (kParkingPullFree - kParkingPullSpeed), 0.f, 1.f);
-    if (t < 1.f) {
-      const float bound = kParkingPullG * kGravity * body.mass / std::max(0.01f, 1.f - t);
-      drive_total = std::clamp(drive_total, -bound, bound);
-    }
+    if (t < 1.f) full_pull = std::min(full_pull, kParkingPullG * kGravity * body.mass / std::max(0.01f, 1.f - t));
   }
+  float drive_total = in.throttle * full_pull * float(in.direction);
   const bool creep = creeping();
   if (creep) {
     const float creep_limit = s.creep_kmh / 3.6f;

@@ -1,3 +1,4 @@
+#include "platform/core/asset_read.h"
 #include "platform/render/gl/ui_renderer.h"
 
 #include <algorithm>
@@ -225,9 +226,22 @@ UiRenderer::~UiRenderer() {
 }
 
 bool UiRenderer::build_fonts(float scale) {
-  const std::filesystem::path dir = BAYLINE_FONT_DIR;
-  const std::string regular = (dir / "DejaVuSans.ttf").string(), bold = (dir / "DejaVuSans-Bold.ttf").string();
-  if (!std::filesystem::exists(regular) || !std::filesystem::exists(bold)) return false;
+  // Read once, through SDL's file streams (on a phone the fonts ship inside the app's package),
+  // and kept: the atlas is made again from them whenever the scale changes.
+  if (font_regular_.empty() || font_bold_.empty()) {
+    const std::filesystem::path dir = BAYLINE_FONT_DIR;
+    std::string why;
+    constexpr std::size_t kMaxFontBytes = std::size_t(8) << 20;
+    if (read_asset(dir / "DejaVuSans.ttf", kMaxFontBytes, font_regular_, why) != FileRead::Ok ||
+        read_asset(dir / "DejaVuSans-Bold.ttf", kMaxFontBytes, font_bold_, why) != FileRead::Ok)
+      return false;
+  }
+  // The atlas reads the bytes where they are kept and never frees them.
+  const auto add_font = [&](std::string& bytes, float px, ImFontConfig config) {
+    config.FontDataOwnedByAtlas = false;
+    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(bytes.data(), int(bytes.size()), px, &config,
+                                                      ImGui::GetIO().Fonts->GetGlyphRangesDefault());
+  };
   ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   // The atlas as tall as its glyphs, not the next power of two: 2.3 MB instead of 4 at 1280x720.
@@ -240,11 +254,10 @@ bool UiRenderer::build_fonts(float scale) {
     // keeps the atlas a fraction of the size.
     config.OversampleH = px < 48.f ? 2 : 1;
     fonts_.sizes[i] = px;
-    fonts_.bold[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault());
+    fonts_.bold[i] = add_font(font_bold_, px, config);
     // Regular text is never set larger than 48 (reference pixels), so the largest regular face,
     // a quarter of the atlas, is left out; a larger regular text would be the next face scaled up.
-    fonts_.regular[i] = i < 3 ? io.Fonts->AddFontFromFileTTF(regular.c_str(), px, &config, io.Fonts->GetGlyphRangesDefault())
-                              : fonts_.regular[2];
+    fonts_.regular[i] = i < 3 ? add_font(font_regular_, px, config) : fonts_.regular[2];
     if (!fonts_.regular[i] || !fonts_.bold[i]) return false;
   }
   unsigned char* pixels = nullptr;
@@ -284,6 +297,9 @@ ImFont* UiRenderer::font_for(float pixels, bool bold) const {
 // One object: its image or icon, its slider or scroll bar, its text; then its children.
 void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const UiFrame& frame) {
   if (!o.active_in_hierarchy()) return;
+  // Kept to a side of a wide screen: drawn beside the reference canvas too (edge_anchor.h).
+  const bool beside = EdgeAnchor::reaches_beside(o);
+  if (beside) l.PushClipRect(ImVec2(0.f, 0.f), ImVec2(float(frame.width), float(frame.height)), false);
   Box b;
   const bool placed = box_of(o, frame.height, b);
   const Button* button = o.get<Button>();
@@ -441,6 +457,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
   for (const Object* child : o.children()) draw_object(l, *child, scale, frame);
   if (sunk)
     for (int v = first_vertex; v < l.VtxBuffer.Size; ++v) l.VtxBuffer[v].pos.y += 3.f * scale;
+  if (beside) l.PopClipRect();
 }
 
 // The window's own lines: the help line of keys and a short notice.

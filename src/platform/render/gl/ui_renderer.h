@@ -78,6 +78,7 @@ class UiRenderer {
 
   ImGuiContext* context_ = nullptr;
   unsigned int font_texture_ = 0;  // GL name of the font atlas (one byte a texel)
+  std::string font_regular_, font_bold_;  // the font files' bytes, which the atlas reads
   Fonts fonts_;
   float font_scale_ = 0.f;
   UiPainter painter_;
