@@ -165,11 +165,7 @@ class Monkey {
 
     const CanvasManager* menu = CanvasManager::instance;
     if (menu && &menu->engine() == &engine) {
-      if (showing(menu->GaragePanel)) {
-        int cars = 0;
-        for (const Object* car : menu->Cars) cars += showing(car);
-        if (cars != 1) return "the showroom shows " + std::to_string(cars) + " cars";
-      }
+      if (std::string showroom = showroom_rule_broken(*menu); !showroom.empty()) return showroom;
       if (const std::string under_menu = level_under_menu(*menu); !under_menu.empty()) return under_menu;
       if (const std::string stranded = strip_without_arrows(*menu); !stranded.empty()) return stranded;
       int clocks = 0;
@@ -336,6 +332,13 @@ class Monkey {
 };
 
 }  // namespace
+
+std::string showroom_rule_broken(const CanvasManager& menu) {
+  if (!showing(menu.GaragePanel)) return {};
+  int cars = 0;
+  for (const Object* car : menu.Cars) cars += showing(car);
+  return cars == 1 ? std::string() : "the showroom shows " + std::to_string(cars) + " cars";
+}
 
 MonkeyResult run_monkey(GameRuntime& runtime, long long events, std::uint64_t seed) {
   Monkey monkey(runtime, seed);

@@ -32,6 +32,7 @@
 
 namespace bl {
 
+class CanvasManager;
 class GameRuntime;
 
 struct MonkeyResult {
@@ -49,6 +50,11 @@ inline constexpr float kStuckSeconds = 8.f;
 // Runs `events` events on a started runtime, picking them from a generator seeded with `seed`.
 // Stops at the first broken invariant (or a script line that fails).
 MonkeyResult run_monkey(GameRuntime& runtime, long long events, std::uint64_t seed);
+
+// The showroom's rule on its own: while the garage panel shows, exactly one showroom car shows.
+// Empty while it holds (or the panel is closed), else what is wrong. The menu controller puts the
+// rule right every frame, so the monkey's check after each event sees it only when that fails.
+std::string showroom_rule_broken(const CanvasManager& menu);
 
 // The replay script of a result: a header with the command line, then its lines.
 std::string replay_script(const MonkeyResult& result, std::uint64_t seed, int fps);

@@ -48,7 +48,8 @@ void AutoDriver::give_up(std::string why) {
 // Starts a plan from where the car stands; InStep takes it at once.
 void AutoDriver::plan_from(const CarReading& car) {
   if (report_.plans > kMaxReplans) {
-    give_up("it strayed or missed the bay " + std::to_string(kMaxReplans) + " times");
+    // Every plan so far, the first one too, ended off the path or short of the bay.
+    give_up("it strayed or missed the bay " + std::to_string(report_.plans) + " times");
     return;
   }
   PlanOptions options = plan_options_;

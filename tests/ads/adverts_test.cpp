@@ -155,6 +155,37 @@ TEST(Adverts, SkipWithOnlyTheEngineServicesVideoSkipsNothing) {
   EXPECT_NE(game.log().find("rewardedVideo (the level is not skipped)"), std::string::npos);
 }
 
+// With the engine ad service's default placement just shown (so reloading) and only its
+// "rewardedVideo" ready, a rewarded request shows the engine's rewarded video.
+TEST(Adverts, TheRewardedFallbackAsksForTheRewardedPlacement) {
+  AdsGame game;
+  game.boot();
+  ASSERT_EQ(game.script("call InterstitialAdScene.LoadInterstitial\ncall AdsManager.GameOver\n"), "");
+  ASSERT_EQ(front_service(game), "engine ad service interstitial");
+  ASSERT_EQ(game.script("ad close\ncall RewardedVideoAdScene.LoadRewardedVideo\n"), "");
+  ASSERT_EQ(game.ads()["engine_service"]["placements"], json({{"video", "loading"}, {"rewardedVideo", "loaded"}}));
+  ASSERT_EQ(game.script("call AdsManager.ShowRewarded\n"), "");
+  EXPECT_EQ(front_service(game), "engine ad service rewarded video");
+  ASSERT_EQ(game.script("ad close\n"), "");
+}
+
+// The network's rewarded video asked for while nothing is loaded: a load starts, nothing shows and
+// the level is not skipped; the video is there once the load is done.
+TEST(Adverts, ShowRewardedVideoWithNothingLoadedStartsALoadAndSkipsNothing) {
+  AdsGame game;
+  game.runtime().prefs().set_int("Mod", 0);
+  game.boot();
+  ASSERT_EQ(game.script("call RewardedVideoAdScene.LoadRewardedVideo\n"), "");
+  const int loads = game.ads()["loads"]["rewarded"].get<int>();
+  ASSERT_EQ(game.ads()["rewarded"]["isLoaded"], false);
+  ASSERT_EQ(game.script("call RewardedVideoAdScene.ShowRewardedVideo\n"), "");
+  EXPECT_EQ(game.ads()["loads"]["rewarded"], loads + 1);
+  EXPECT_EQ(front_service(game), "none");
+  ASSERT_EQ(game.script("seconds 1\n"), "");
+  EXPECT_EQ(game.log_count("scene loaded: Main"), 1) << "the level was skipped";
+  EXPECT_EQ(game.ads()["rewarded"]["isLoaded"], true);
+}
+
 // Offline: every load fails and is tried again, for as long as the failures come, with a new ad
 // object each time and a growing, capped wait; back online, the next attempt loads.
 TEST(Adverts, OfflineTheyKeepReloadingAndLoadOnceBackOnline) {
@@ -178,6 +209,34 @@ TEST(Adverts, OfflineTheyKeepReloadingAndLoadOnceBackOnline) {
   EXPECT_EQ(game.ads()["interstitial"]["isLoaded"], true);
   EXPECT_EQ(game.ads()["rewarded"]["isLoaded"], true);
   EXPECT_EQ(game.ads()["interstitial"]["failures_in_a_row"], 0);
+}
+
+// Offline, frame by frame: after the first failed load the next one starts only once the first
+// step of the wait (0.5 s) is over, and after the second failure once the next step (1 s) is.
+TEST(Adverts, AReloadAfterAFailedLoadWaitsItsStep) {
+  AdsGame game(R"({"ad_switch_url": "", "ads_fill_rate": 1, "ads_offline": true, "ads_min_interval_s": 0})");
+  game.frames(2);  // the start sequence's first load
+  std::vector<int> failed_at, loaded_at;  // frames at which failures came and loads started
+  int failures = 0, loads = game.ads()["loads"]["interstitial"].get<int>();
+  ASSERT_EQ(loads, 1);
+  ASSERT_EQ(game.ads()["interstitial"]["failures_in_a_row"], 0);
+  for (int frame = 1; frame <= 200 && loaded_at.size() < 2; ++frame) {
+    game.frames(1);
+    const json ads = game.ads();
+    if (const int f = ads["interstitial"]["failures_in_a_row"].get<int>(); f != failures) {
+      failures = f;
+      failed_at.push_back(frame);
+    }
+    if (const int l = ads["loads"]["interstitial"].get<int>(); l != loads) {
+      EXPECT_EQ(l, loads + 1) << "two loads started in one frame";
+      loads = l;
+      loaded_at.push_back(frame);
+    }
+  }
+  ASSERT_EQ(loaded_at.size(), 2u);
+  ASSERT_GE(failed_at.size(), 2u);
+  EXPECT_NEAR(loaded_at[0] - failed_at[0], 30, 2) << "0.5 s at 60 frames a second";
+  EXPECT_NEAR(loaded_at[1] - failed_at[1], 60, 2) << "then 1 s";
 }
 
 TEST(Adverts, TheRetryWaitDoublesFromHalfASecondToEightAndStaysThere) {

@@ -36,5 +36,28 @@ TEST(Autopilot, PlaysEveryLevelItsCarMayDriveInBothModes) {
 }
 #endif
 
+// Only open levels are tapped. A car the first season does not admit passes over its levels, and
+// the next season's first level, still locked, is not tapped either: nothing is played and
+// nothing opens. With that level open, it is the one played.
+TEST(Autopilot, TapsOnlyOpenLevels) {
+  for (const int open : {1, 11}) {
+    SCOPED_TRACE("LevelLocks " + std::to_string(open));
+    Game game;
+    game.prefs().set_int("Car3", 1);
+    game.prefs().set_int("SelectedCar", 3);
+    game.prefs().set_int("LevelLocks", open);
+    std::ostringstream out, err;
+    run_autopilot(game.runtime(), out, err, 1);
+    EXPECT_EQ(err.str(), "");
+    if (open == 1) {
+      EXPECT_NE(out.str().find("autopilot: 0 of 0 levels parked"), std::string::npos) << out.str();
+      EXPECT_EQ(game.prefs().get_int("LevelLocks", 1), 1);
+      EXPECT_FALSE(game.prefs().has("Levels")) << "a level was launched";
+    } else {
+      EXPECT_NE(out.str().find("autopilot: parked level 11 (Normal)"), std::string::npos) << out.str();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

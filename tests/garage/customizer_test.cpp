@@ -112,6 +112,27 @@ TEST(Customizer, SetColorKeepsThePictureWhileItIsTheDecal) {
   }
 }
 
+// The player's picture worn as the decal over a saved body texture: the per-frame restore
+// stands aside, so the picture stays on the body frame after frame.
+TEST(Customizer, ThePictureAsTheDecalStaysOverASavedTexture) {
+  Garage g;
+  g.prefs().set_int("Car0Body", 1);
+  g.prefs().set_int("Car0BodyTexture", 7);
+  g.prefs().set_int("Decal", 1);
+  g.enter();
+  g.tap(g.flow().MainButtons, "PaintBtn");
+  g.tap(g.flow().ColorButtons, "BasicBtn");
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  ASSERT_EQ(g.body().main_texture, g.slot(Vantor_CustomizerExample::kPictureSlot)) << "Back put the picture on";
+  g.frames(120);
+  EXPECT_EQ(g.body().main_texture, g.slot(Vantor_CustomizerExample::kPictureSlot));
+
+  // Without the decal, the same saved texture comes back at the next frame.
+  g.prefs().set_int("Decal", 0);
+  g.frames(1);
+  EXPECT_EQ(g.body().main_texture, g.slot(7));
+}
+
 TEST(Customizer, SavedNeonFadesInAndColourZeroNeverSwitchesIt) {
   Garage g;
   g.showroom();

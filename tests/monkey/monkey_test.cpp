@@ -1,7 +1,7 @@
 // The monkey on the real game: a short fixed-seed run keeps every invariant, reaches the menus
 // and the levels, and its replay script brings the game to the same state; an invariant broken
 // on purpose is caught and named. (The showroom's one-car rule the menu controller itself restores
-// every frame, so no test can hold it broken from outside.)
+// every frame, so its check is tried on its own, on a showroom held wrong between frames.)
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -63,6 +63,25 @@ TEST(Monkey, ItsReplayScriptBringsTheGameToTheSameState) {
 void to_showroom(Game& game) {
   game.boot();
   ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\nframes 1\n"), "");
+}
+
+TEST(Monkey, TheShowroomRuleWantsExactlyOneCar) {
+  Game game;
+  to_showroom(game);
+  const CanvasManager& menu = *CanvasManager::instance;
+  ASSERT_GE(menu.Cars.size(), 2u);
+  EXPECT_EQ(showroom_rule_broken(menu), "");
+  Object* shown = nullptr;
+  for (Object* car : menu.Cars)
+    if (car && car->active_in_hierarchy()) shown = car;
+  ASSERT_NE(shown, nullptr);
+  shown->set_active(false);
+  EXPECT_EQ(showroom_rule_broken(menu), "the showroom shows 0 cars");
+  menu.Cars[0]->set_active(true);
+  menu.Cars[1]->set_active(true);
+  EXPECT_EQ(showroom_rule_broken(menu), "the showroom shows 2 cars");
+  menu.GaragePanel->set_active(false);
+  EXPECT_EQ(showroom_rule_broken(menu), "") << "only while the showroom shows";
 }
 
 TEST(Monkey, CatchesNegativeCoins) {

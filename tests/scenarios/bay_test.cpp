@@ -8,6 +8,7 @@
 #include "level/get_trigger.h"
 #include "level/rota.h"
 #include "platform/input/input.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 
@@ -57,6 +58,25 @@ TEST(Bay, MarkerAndArrowsFollowTheCornersThatHoldTheCar) {
   EXPECT_NEAR(level["bay_color"][1].get<double>(), kYellowG, 1e-3) << "yellow again at once";
   EXPECT_TRUE(level["guide_arrow"].get<bool>());
   EXPECT_FALSE(level["park_arrow"].get<bool>());
+}
+
+// Only the player's collider sets a corner: a crate that is not the car, moved into a corner, leaves
+// it empty; the car's own collider then sets it.
+TEST(Bay, ACornerIsSetOnlyByThePlayersCollider) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  const Object* corner = game.engine().find_with_tag("BL");
+  ASSERT_NE(corner, nullptr);
+  Object& crate = game.engine().create("Crate");
+  crate.set_tag("Untagged");
+  crate.set_position(corner->position());
+  crate.add<RigidBody>().use_gravity = false;
+  crate.add<BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+  game.frames(3);
+  EXPECT_FALSE(corner_held(game.engine(), "BL")) << "a crate set the corner";
+  ASSERT_EQ(game.script(place_in_bay(game, 0, 0.f, 0.f) + "frames 3\n"), "");
+  EXPECT_TRUE(corner_held(game.engine(), "BL"));
 }
 
 // The corners hold the car only while it stands within the lines, for small and large cars (each

@@ -303,6 +303,26 @@ TEST(Outcome, AnUnknownModeMakesTheEndActionsDoNothing) {
   EXPECT_TRUE(game.active("Levels/Level0"));
 }
 
+// The Normal clock waits out the start intro: until the level camera lets the car go, its text is
+// the scene's and the gauge holds its start fill; then both run.
+TEST(Outcome, TheNormalClockStandsStillThroughTheStartIntro) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 0), "");
+  StarCalculator& clock = star_clock(game);
+  ASSERT_TRUE(clock.TimerText && clock.StarImage);
+  const std::string text = clock.TimerText->text();
+  const float fill = clock.StarImage->fill_amount();
+  ASSERT_EQ(game.script("seconds 1.6\n"), "");
+  ASSERT_FALSE(CameraController::instance->LetsGo) << "still in the intro";
+  EXPECT_EQ(clock.TimerText->text(), text);
+  EXPECT_EQ(clock.StarImage->fill_amount(), fill);
+  ASSERT_EQ(game.script("seconds 2\n"), "");
+  ASSERT_TRUE(CameraController::instance->LetsGo);
+  EXPECT_NE(clock.TimerText->text(), text);
+  EXPECT_LT(clock.StarImage->fill_amount(), fill);
+}
+
 // =============================================================================================
 // pause
 // =============================================================================================
