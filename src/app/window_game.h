@@ -12,6 +12,12 @@ class Object;
 
 bool level_running(const Engine& engine);
 bool level_paused(const Engine& engine);
+// An end-of-level panel shows (parked, crashed, time up): its own buttons lead on, and a pause
+// panel over it would only hide them.
+bool level_over(const Engine& engine);
+// What the way back and a window that goes away may pause: a running level, not yet paused, whose
+// end has not come.
+bool level_pausable(const Engine& engine);
 // The in-level overlay (pause and view buttons, the sensors) while a level runs, else null.
 const Object* level_overlay(const Engine& engine);
 // Calls CanvasManager.<name> on the scene's menu controller; false when there is none or the
@@ -22,8 +28,8 @@ bool call_menu_operation(Engine& engine, std::string_view name);
 bool press_back(Engine& engine);
 // The way out that every input shares (Esc, a phone's back button, the gamepad's B, Back and
 // Start), so they all mean the same: the "How to play" card, when it shows, closes first and holds
-// the level until it has; then a level pauses, or resumes from its pause panel; elsewhere
-// press_back. Both return whether they did something; back_pressed is escape_pressed.
+// the level until it has; then a level pauses (not once it has ended), or resumes from its pause
+// panel; elsewhere press_back. Both return whether they did something; back_pressed is escape_pressed.
 bool escape_pressed(Engine& engine);
 bool back_pressed(Engine& engine);
 // The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs.

@@ -304,7 +304,7 @@ void GameWindow::pause_running_level() {
   if (!runtime_) return;
   Engine& engine = runtime_->engine();
   // Behind an advert the game already stands still; pausing would ask for another advert.
-  if (!advert_in_front() && level_running(engine) && !level_paused(engine)) call_menu_operation(engine, "Pause");
+  if (!advert_in_front() && level_pausable(engine)) call_menu_operation(engine, "Pause");
 }
 
 bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }

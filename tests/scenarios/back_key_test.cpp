@@ -2,6 +2,7 @@
 // on the main menu it asks whether to quit, on a notice or a question it closes that first, on a
 // screen it steps back, and in a level it pauses and resumes.
 #include "app/window_game.h"
+#include "level/time_manager.h"
 #include "level_fixture.h"
 
 namespace bl::test {
@@ -89,6 +90,35 @@ TEST(BackKey, InALevelBackPausesAndResumesAsEscAndTheGamepadsBDo) {
   EXPECT_TRUE(back_pressed(game.engine())) << "the gamepad's B";
   game.frames(1);
   EXPECT_TRUE(game.active(kPausePanel));
+}
+
+// Once a level has ended its panel's own buttons lead on: Back pauses nothing over them (the pause
+// panel would cover them, and the pause would ask for an advert).
+TEST(BackKey, OnAnEndOfLevelPanelBackLeavesThePanelAsItIs) {
+  const struct {
+    const char* what;
+    bool impossible;
+    std::string end;  // the script that ends the level, after the place line
+    const std::string& panel;
+  } cases[] = {
+      {"parked", false, "frames 2\ngear P\nseconds 1.5\n", kCompletePanel},
+      {"crashed into the far wall", false, "input Vertical 1\nseconds 4\ninput Vertical 0\n", kCrashPanel},
+      {"out of time", true, "seconds 0.5\n", kTimeOutPanel},
+  };
+  for (const auto& c : cases) {
+    Game game;
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, 0, c.impossible), "") << c.what;
+    const std::string place = c.impossible ? std::string() : "place " + car_path(game) + (c.panel == kCrashPanel ? " 0 0 26 0\n" : " 0 0 16 0\n");
+    if (c.impossible) game.menu().StarBox[1]->get<TimeManager>()->CurrentTime = 0.2f;
+    ASSERT_EQ(game.script("gear D\n" + place + c.end + "frames 2\n"), "") << c.what;
+    ASSERT_TRUE(game.active(c.panel)) << c.what;
+    ASSERT_FALSE(level_pausable(game.engine())) << c.what;
+    ASSERT_EQ(game.script(kBack), "") << c.what;
+    EXPECT_FALSE(game.active(kPausePanel)) << c.what;
+    EXPECT_EQ(game.engine().time().time_scale, 1.f) << c.what;
+    EXPECT_TRUE(game.active(c.panel)) << c.what;
+  }
 }
 
 #undef GARAGE_SCREEN

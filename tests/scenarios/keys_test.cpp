@@ -37,6 +37,24 @@ TEST(Keys, HeldKeysDriveSteerAndReverseAndEscPausesTheLevel) {
   EXPECT_FALSE(game.active(kPausePanel));
 }
 
+// Under the pause panel the lever keys wait, as C does: a P there would park the level behind it.
+TEST(Keys, TheLeverKeysWaitWhileTheLevelIsPaused) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  ASSERT_EQ(game.script("key D down\nkey D up\nframes 1\nplace " + car_path(game) + " 0 0 16 0\nframes 2\n"), "");
+  ASSERT_EQ(lever_position(game), 1);
+  ASSERT_EQ(game.script("key Escape down\nkey Escape up\nframes 1\n"), "");
+  ASSERT_TRUE(game.active(kPausePanel));
+  for (const char* key : {"P", "R", "G"}) {
+    ASSERT_EQ(game.script(std::string("key ") + key + " down\nkey " + key + " up\nframes 30\n"), "") << key;
+    EXPECT_EQ(lever_position(game), 1) << key;
+  }
+  EXPECT_FALSE(game.active(kCompletePanel));
+  ASSERT_EQ(game.script("key Escape down\nkey Escape up\nframes 1\nkey P down\nkey P up\nseconds 1.5\n"), "");
+  EXPECT_TRUE(game.active(kCompletePanel)) << "resumed, P parks";
+}
+
 TEST(Keys, AKeyNameSdlDoesNotKnowOrAWrongDirectionIsRefused) {
   Game game;
   const struct {

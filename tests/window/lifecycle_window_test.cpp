@@ -91,6 +91,25 @@ TEST(WindowLifecycle, TheBackgroundPausesSilencesAndStopsDrawingAndComingBackDra
   EXPECT_TRUE(level_running(game.engine()));
 }
 
+// A level that has ended stays on its panel through the background: no pause panel over its buttons.
+TEST(WindowLifecycle, TheBackgroundPausesNothingOverACrashPanel) {
+  WindowGame game(640, 360);
+  ASSERT_TRUE(game.opened()) << game.error();
+  to_level(game);
+  ASSERT_EQ(game.script("place Showroom/Car0 0 0 26 0\ninput Vertical 1\nseconds 4\ninput Vertical 0\n"), "");
+  const Object* crash = game.engine().find_path("Canvas/LevelFailedPanel");
+  ASSERT_TRUE(crash && crash->active_in_hierarchy());
+  game.attach();
+  push_app_event(SDL_APP_WILLENTERBACKGROUND);
+  game.frames(1);
+  EXPECT_TRUE(game.window().in_background());
+  EXPECT_FALSE(level_paused(game.engine()));
+  push_app_event(SDL_APP_DIDENTERFOREGROUND);
+  game.frames(2);
+  EXPECT_FALSE(level_paused(game.engine()));
+  EXPECT_TRUE(crash->active_in_hierarchy());
+}
+
 TEST(WindowLifecycle, LowMemoryLetsTheScenesMeshesAndTexturesGoAndTheNextFrameMakesThemAgain) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();

@@ -207,7 +207,7 @@ MeshData showroom_floor() {
   // the turntable the car stands on, 5.8 m across the top, a bevelled rim with a lit ring in the
   // accent colour round its foot.
   MeshBuilder m;
-  m.surface = {{0.07f, 0.075f, 0.09f}, 0.f, 0.8f, 0.f, 0.15f};
+  m.surface = {{0.07f, 0.075f, 0.09f}, 0.f, 0.8f, 0.f, 0.f};
   m.box({0.f, 0.f, 0.f}, {2.5f, 0.5f, 2.5f}, false);
   const float top = 0.5f, lift = 0.2f;  // the turntable's top, 2 cm over the floor (0.1 m is 1 here)
   const float r_top = 2.9f / 16.f, r_foot = 3.f / 16.f, r_glow = 3.12f / 16.f;
