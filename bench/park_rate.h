@@ -111,7 +111,7 @@ class Player {
         return out;
       }
       // The intro: until the lever shows and the engine runs.
-      for (int k = 0; k < 600 && !ready(runtime); ++k) runtime.step();
+      for (int k = 0; k < 600 && !ready(); ++k) runtime.step();
       std::vector<std::string> held;
       for (std::size_t i = 0; i < t.steps.size() && !out.crashed; ++i) {
         const Step& s = t.steps[i];
@@ -162,7 +162,8 @@ class Player {
     const Object* o = runtime.engine().find_path(path);
     return o && o->active_in_hierarchy();
   }
-  static bool ready(GameRuntime& runtime) {
+  // The level has started when the car's engine runs and its gear lever takes input.
+  static bool ready() {
     const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
     if (!car || !car->engine_running()) return false;
     for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls())
