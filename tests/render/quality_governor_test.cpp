@@ -133,8 +133,11 @@ TEST(QualityGovernor, AfterTheFirstSecondsAtMostOneChangeAMinuteUnlessFramesMiss
     if (g.frame(ms / 1000.0)) changes.push_back(k);
   }
   ASSERT_GE(changes.size(), 2u);
-  for (std::size_t k = 1; k < changes.size(); ++k)
-    if (changes[k - 1] >= 300) EXPECT_GE(changes[k] - changes[k - 1], 3600) << k;
+  for (std::size_t k = 1; k < changes.size(); ++k) {
+    if (changes[k - 1] >= 300) {
+      EXPECT_GE(changes[k] - changes[k - 1], 3600) << k;
+    }
+  }
 
   QualityGovernor bad(kStart, kRungs);
   feed(bad, 0.008, 180);  // a step up in the first seconds

@@ -46,7 +46,7 @@ TEST(WindowPhone, AtTwentyByNineTheDashboardKeepsToTheSidesInsideTheSafeMargin) 
     EXPECT_GE(r.min.x, margin) << left;
     EXPECT_LE(r.min.x, margin + 80.f) << left;
   }
-  for (const std::string right : {driving + "Gas", driving + "Gear/Lever", std::string("Canvas/Hud/CameraOrbitCanvas/PauseBtn")}) {
+  for (const std::string& right : {driving + "Gas", driving + "Gear/Lever", std::string("Canvas/Hud/CameraOrbitCanvas/PauseBtn")}) {
     const ScreenRect r = rect_of(game, right);
     EXPECT_LE(r.max.x, w - margin) << right;
     EXPECT_GE(r.max.x, w - margin - 80.f) << right;
