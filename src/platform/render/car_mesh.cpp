@@ -596,6 +596,19 @@ void build_wheels(MeshBuilder& m, const Body& b, int segments, bool hubs) {
       tyre_at(m, {s * x, y_of(a.centre), a.z}, c.wheel_radius / c.length, c.wheel_radius / c.height, hw, segments, hubs);
 }
 
+// The two wheel arches over the axles, in the body's unit coordinates, with the tyre's clearance;
+// `growth` widens them for the coarser shells, whose few faces would otherwise cut into the tyre.
+void place_arches(Body& b, float growth) {
+  const CarBodyParams& params = b.params;
+  const float gap = 0.05f;  // the tyre's clearance in its arch, metres
+  for (int k = 0; k < 2; ++k) {
+    const float side = k == 0 ? 1.f : -1.f;
+    b.arches[k] = {side * params.wheel_base * 0.5f / params.length, params.wheel_radius / params.height,
+                   (params.wheel_radius + gap) / params.length * growth,
+                   (params.wheel_radius + gap) / params.height * growth};
+  }
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -605,16 +618,9 @@ MeshData car_body(const CarBodyParams& params) {
   b.params.car_class = std::clamp(params.car_class, 0, 4);
   b.p = kProfiles[b.params.car_class];
   if (has(params.details, 'r') || has(params.details, 'n') || has(params.details, 'l')) b.roof = 1.f - kRoofLoad;
-  const float gap = 0.05f;  // the tyre's clearance in its arch, metres
-  for (int k = 0; k < 2; ++k) {
-    const float side = k == 0 ? 1.f : -1.f;
-    b.arches[k] = {side * params.wheel_base * 0.5f / params.length, params.wheel_radius / params.height,
-                   (params.wheel_radius + gap) / params.length, (params.wheel_radius + gap) / params.height};
-  }
   // Parked cars and far stand-ins: a coarser shell, square edges, no lines on the lids.
   const bool simple = params.far || params.wheels;
-  const float growth = simple ? kSimpleArchGrowth : 1.f;
-  for (Arch& a : b.arches) a.rz *= growth, a.ry *= growth;
+  place_arches(b, simple ? kSimpleArchGrowth : 1.f);
   MeshBuilder m;
   m.sharp_edges = simple;
   build_shell(m, b, stations(b, simple), simple);
@@ -649,13 +655,8 @@ MeshData van() {
   b.p.nose = 0.42f;
   b.p.roof_half = 0.45f;
   b.p.doors = 1;
-  for (int k = 0; k < 2; ++k) {
-    const float side = k == 0 ? 1.f : -1.f;
-    b.arches[k] = {side * params.wheel_base * 0.5f / params.length, params.wheel_radius / params.height,
-                   (params.wheel_radius + 0.05f) / params.length, (params.wheel_radius + 0.05f) / params.height};
-  }
+  place_arches(b, kSimpleArchGrowth);
   MeshBuilder m;
-  for (Arch& a : b.arches) a.rz *= kSimpleArchGrowth, a.ry *= kSimpleArchGrowth;
   m.sharp_edges = true;
   build_shell(m, b, stations(b, true), true);
   build_lamps(m, b);
