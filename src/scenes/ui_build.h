@@ -53,6 +53,11 @@ Object& keep_to_side(Object& o, float side);
 // A bar laid out across the reference canvas, stretched across a wider screen.
 Object& stretch_across(Object& o);
 
+// Makes `panel` modal: its first child (call this before adding any other), a whole-screen
+// TapBlocker that draws nothing, takes every tap that misses the panel's own buttons, so nothing
+// drawn before the panel (the HUD under a level's panels) answers while it shows.
+Object& modal(Engine& engine, Object& panel);
+
 // The button the way back (a phone's back button, Esc, the gamepad's B) presses while it shows,
 // at `layer` (BackKey: a screen's Back, a notice's close, a question's No).
 Button& answers_back(Button& b, int layer);
