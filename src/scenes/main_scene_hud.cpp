@@ -228,13 +228,14 @@ void build_end_panels(MainScene& s) {
   s.crash_panel = &crash;
 
   // The steering and help buttons flank the title; the idle creep's switch sits under the
-  // buttons, and the sound settings add their row at the panel's foot (y -205).
-  Object& pause = ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 620.f})));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 225.f}, {680.f, 80.f}, 60.f).bold = true;
+  // buttons, and the sound settings add their row at the panel's foot (pause_panel's rows).
+  Object& pause = ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, pause_panel::kCentreY},
+                                                    {pause_panel::kWidth, pause_panel::kHeight})));
+  ui::label(e, &pause, "Title", "Paused", {0.f, pause_panel::kTitleRow}, {300.f, 80.f}, 60.f).bold = true;
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, 75.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
+  button_row(s, pause, pause_panel::kActionRow, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
   s.cm.PausePanel = &pause;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -146,6 +147,60 @@ TEST(WindowPanels, ThePauseButtonUnderTheCrashPanelDoesNotPause) {
     EXPECT_FALSE(game.engine().find_path("Canvas/PausePanel")->active_in_hierarchy());
     EXPECT_NE(game.script("press " + kPauseBtn + "\n").find("is covered by 'Canvas/LevelFailedPanel"), std::string::npos)
         << "a scripted press fails where the finger does";
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+bool rects_meet(const ScreenRect& a, const ScreenRect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+void controls_under(Object& o, std::vector<Object*>& out) {
+  if (!o.active_in_hierarchy()) return;
+  if (o.get<Button>() || o.get<Slider>()) out.push_back(&o);
+  for (Object* child : o.children()) controls_under(*child, out);
+}
+
+// The pause panel stands clear of the HUD it covers, and its own buttons clear of one another,
+// on a 16:9 screen large and small and on a wide phone's.
+TEST(WindowPanels, ThePausePanelOverlapsNothingAtSixteenByNineAndOnAWidePhone) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(640, 360), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    WindowGame game(size.x, size.y);
+    ASSERT_TRUE(game.opened()) << game.error();
+    into_running_level(game);
+    ASSERT_EQ(game.script("call CanvasManager.Pause\nframes 2\n"), "");
+    Object* panel = game.engine().find_path("Canvas/PausePanel");
+    ASSERT_TRUE(panel->active_in_hierarchy());
+    const ScreenRect area = *screen_rect(*panel);
+    EXPECT_GE(area.min.y, 0.f);
+    EXPECT_LE(area.max.y, float(size.y));
+
+    for (const char* path : {"Canvas/Hud/CameraOrbitCanvas/PauseBtn", "Canvas/Hud/CameraOrbitCanvas/ViewBtn",
+                             "Canvas/Hud/StarBox/StarBox0", "Canvas/Hud/VantorCanvas/Driving/Left",
+                             "Canvas/Hud/VantorCanvas/Driving/Right", "Canvas/Hud/VantorCanvas/Driving/Gas",
+                             "Canvas/Hud/VantorCanvas/Driving/Brake", "Canvas/Hud/VantorCanvas/Driving/Handbrake",
+                             "Canvas/Hud/VantorCanvas/Driving/StartEngine", "Canvas/Hud/VantorCanvas/Driving/Gear",
+                             "Canvas/Hud/VantorCanvas/Driving/ReadoutPlate"}) {
+      Object* hud = game.engine().find_path(path);
+      ASSERT_NE(hud, nullptr) << path;
+      EXPECT_FALSE(rects_meet(area, *screen_rect(*hud))) << "the pause panel covers part of " << path;
+    }
+    std::vector<Object*> controls;
+    controls_under(*panel, controls);
+    ASSERT_GE(controls.size(), 8u) << "steer, help, home, restart, resume, creep, sound, volume";
+    for (std::size_t a = 0; a < controls.size(); ++a) {
+      const ScreenRect ra = *screen_rect(*controls[a]);
+      EXPECT_TRUE(ra.min.x >= area.min.x && ra.max.x <= area.max.x && ra.min.y >= area.min.y && ra.max.y <= area.max.y)
+          << controls[a]->path() << " reaches out of the panel";
+      for (std::size_t b = a + 1; b < controls.size(); ++b)
+        EXPECT_FALSE(rects_meet(ra, *screen_rect(*controls[b]))) << controls[a]->path() << " and " << controls[b]->path();
+    }
   }
 }
 
