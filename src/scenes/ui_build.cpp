@@ -4,6 +4,7 @@
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/touch_size.h"
+#include "platform/ui/under_bar.h"
 
 namespace bl::ui {
 
@@ -64,6 +65,11 @@ Object& keep_to_side(Object& o, float side) { return keep_to_edge(o, 0.f, side);
 Object& stretch_across(Object& o) {
   EdgeAnchor& a = o.get<EdgeAnchor>() ? *o.get<EdgeAnchor>() : o.add<EdgeAnchor>();
   a.stretch = true;
+  return o;
+}
+
+Object& under_bar(Object& o, Object* bar) {
+  if (bar) o.add<UnderBar>().Bar = bar;
   return o;
 }
 
