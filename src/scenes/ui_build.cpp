@@ -3,6 +3,7 @@
 #include "platform/ui/back_key.h"
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/tap_blocker.h"
 #include "platform/ui/touch_size.h"
 #include "platform/ui/under_bar.h"
 
@@ -58,6 +59,11 @@ Object& keep_to_edge(Object& o, float edge, float side) {
   a.edge = edge;
   a.side = side;
   return o;
+}
+
+Object& modal(Engine& engine, Object& panel) {
+  node(engine, &panel, "Backdrop", {0.f, 0.f}, {0.f, 0.f}).add<TapBlocker>().whole_screen = true;
+  return panel;
 }
 
 Object& keep_to_side(Object& o, float side) { return keep_to_edge(o, 0.f, side); }

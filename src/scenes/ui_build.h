@@ -59,6 +59,11 @@ Object& stretch_across(Object& o);
 // Keeps `o` below `bar` as laid out when the bar grows for touch-sized buttons (under_bar.h).
 Object& under_bar(Object& o, Object* bar);
 
+// Makes `panel` modal: its first child (call this before adding any other), a whole-screen
+// TapBlocker that draws nothing, takes every tap that misses the panel's own buttons, so nothing
+// drawn before the panel (the HUD under a level's panels) answers while it shows.
+Object& modal(Engine& engine, Object& panel);
+
 // The button the way back (a phone's back button, Esc, the gamepad's B) presses while it shows,
 // at `layer` (BackKey: a screen's Back, a notice's close, a question's No).
 Button& answers_back(Button& b, int layer);
