@@ -19,6 +19,7 @@
 #include "level/time_manager.h"
 #include "platform/core/operations.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -135,7 +136,21 @@ void build_dashboard(MainScene& s, Object& hud) {
   control(e, driving, "Gas", "Gas", {545.f, -240.f}, {130.f, 180.f}, ControlKind::Gas);
   control(e, driving, "Brake", "Brake", {400.f, -260.f}, {130.f, 140.f}, ControlKind::Brake);
   control(e, driving, "Handbrake", "Hand", {260.f, -270.f}, {120.f, 110.f}, ControlKind::Handbrake);
-  control(e, driving, "StartEngine", "Engine", {-545.f, -100.f}, {140.f, 96.f}, ControlKind::StartEngine);
+  // The Engine pad says whether the engine runs: lit in the accent over "ON", the plain pad's
+  // grey over "OFF".
+  Object& engine_pad =
+      control(e, driving, "StartEngine", "Engine", {-545.f, -100.f}, {140.f, 96.f}, ControlKind::StartEngine).object();
+  if (Object* label = engine_pad.find_child("Label")) {
+    label->set_local_position({0.f, 16.f, 0.f});
+    label->get<RectLayout>()->size = {140.f, 40.f};
+  }
+  Text& state = ui::label(e, &engine_pad, "State", "OFF", {0.f, -20.f}, {140.f, 36.f}, 24.f);
+  state.bold = true;
+  state.outline = true;
+  display.engine_pad = engine_pad.get<Image>();
+  display.engine_text = &state;
+  display.engine_on_color = {ui::kAccentColor.r, ui::kAccentColor.g, ui::kAccentColor.b, 0.6f};
+  display.engine_off_color = kControlColor;
   Vantor_UIDashboardButton& lever = gear_lever(e, driving);
 
   // A dark plate under the readouts: white figures over the lot's white lines would be lost.
