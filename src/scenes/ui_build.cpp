@@ -5,6 +5,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/tap_blocker.h"
 #include "platform/ui/touch_size.h"
+#include "platform/ui/under_bar.h"
 
 namespace bl::ui {
 
@@ -70,6 +71,11 @@ Object& keep_to_side(Object& o, float side) { return keep_to_edge(o, 0.f, side);
 Object& stretch_across(Object& o) {
   EdgeAnchor& a = o.get<EdgeAnchor>() ? *o.get<EdgeAnchor>() : o.add<EdgeAnchor>();
   a.stretch = true;
+  return o;
+}
+
+Object& under_bar(Object& o, Object* bar) {
+  if (bar) o.add<UnderBar>().Bar = bar;
   return o;
 }
 
