@@ -27,7 +27,7 @@ void build_help(MainScene& s) {
   HelpCard& card = help.add<HelpCard>();
 
   Object& root = ui::hidden(ui::panel(e, &s.canvas, "HelpCard", {0.f, 0.f}, {1280.f, 720.f}, {0.f, 0.f, 0.f, 0.55f}));
-  root.add<TapBlocker>();  // the card takes every tap until it closes
+  root.add<TapBlocker>().whole_screen = true;  // the card takes every tap until it closes
   Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 640.f});
   ui::label(e, &panel, "Title", "How to play", {0.f, 260.f}, {980.f, 70.f}, 52.f).bold = true;
   ui::label(e, &panel, "Goal", kGoal, {0.f, 170.f}, {980.f, 80.f}, 28.f);
@@ -44,7 +44,7 @@ void build_help(MainScene& s) {
   if (s.cm.MainPanel)
     ui::button(e, s.cm.MainPanel, "HowToPlayBtn", "How to play", {170.f, -300.f}, {300.f, 96.f}, bind(card, "Open"));
   if (s.cm.PausePanel)
-    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {300.f, 245.f}, {96.f, 96.f}, bind(card, "Open"));
+    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {287.f, pause_panel::kTitleRow}, {96.f, 96.f}, bind(card, "Open"));
 }
 
 }  // namespace bl
