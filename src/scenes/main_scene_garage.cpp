@@ -50,6 +50,7 @@
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 #include "platform/ui/back_key.h"
+#include "platform/ui/edge_anchor.h"
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
@@ -488,13 +489,18 @@ void build_garage(MainScene& s) {
 
   Object& canvas_cam = ui::node(e, &root, "CanvasCam", {0.f, 0.f}, kScreen);
   canvas_cam.add<CanvasCamera>();
-  ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f).bold = true;
-  ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
-            {900.f, 34.f}, 24.f);
+  Text& title = ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f);
+  title.bold = true;
+  ui::under_bar(title.object(), s.cm.TopBar);
+  ui::under_bar(ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected",
+                          {0.f, 205.f}, {900.f, 34.f}, 24.f)
+                    .object(),
+                s.cm.TopBar);
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =
       ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
   ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f, -1.f);
+  garage_back.object().get<EdgeAnchor>()->inset = ui::kTopBarInset;  // in the top bar, however tall both grow
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},

@@ -44,7 +44,7 @@ void build_help(MainScene& s) {
   if (s.cm.MainPanel)
     ui::button(e, s.cm.MainPanel, "HowToPlayBtn", "How to play", {170.f, -300.f}, {300.f, 96.f}, bind(card, "Open"));
   if (s.cm.PausePanel)
-    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {300.f, 245.f}, {96.f, 96.f}, bind(card, "Open"));
+    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {287.f, pause_panel::kTitleRow}, {96.f, 96.f}, bind(card, "Open"));
 }
 
 }  // namespace bl

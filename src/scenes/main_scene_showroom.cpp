@@ -29,7 +29,7 @@ constexpr float kShowroomCarYaw = -5.f;
 // marker the controller lights for cars 0 to 4.
 void build_class_tabs(MainScene& s, Object& garage) {
   Engine& e = s.engine;
-  Object& tabs = ui::node(e, &garage, "ClassTabs", {0.f, 250.f}, {1100.f, 70.f});
+  Object& tabs = ui::under_bar(ui::node(e, &garage, "ClassTabs", {0.f, 250.f}, {1100.f, 70.f}), s.cm.TopBar);
   for (int k = 0; k < kClassTabs; ++k) {
     const CarDef& car = s.content.cars[std::size_t(k)];
     const std::string& name = s.content.car_classes[std::size_t(car.car_class)];

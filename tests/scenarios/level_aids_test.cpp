@@ -91,7 +91,11 @@ TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
   ASSERT_EQ(game.script(kIntoTheFarWall), "");
   ASSERT_TRUE(game.active(kCrashPanel));
   EXPECT_EQ(camera->Target, camera->LoseTransform);
-  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\nframes 3\n"), "");
+  // The crash panel covers the view button; the view changed from elsewhere (the C key) still
+  // leaves the end-of-level view in charge.
+  EXPECT_NE(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\n").find("is covered by 'Canvas/LevelFailedPanel"),
+            std::string::npos);
+  ASSERT_EQ(game.script("call LevelViews.NextView\nframes 3\n"), "");
   EXPECT_EQ(camera->Target, camera->LoseTransform);
 
   game.prefs().set_int("CameraView", 77);  // tampered: the follow view

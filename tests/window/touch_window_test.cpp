@@ -1,12 +1,19 @@
 // A phone has no mouse and no keys: the game played from the main menu to a parked level with
 // finger events alone, as SDL delivers them from a touch screen, and not one mouse event (SDL is
 // told not to make any from touches; a watch here counts them). The menus, the showroom and the
-// garage by taps; in the level two fingers at once, a pedal held while steering; the orbit drag
-// on the view; the lever dragged from P to D and, in the bay, back to P.
+// garage by taps; in the level the lever dragged from P to D, then two fingers at once, a pedal
+// held while an arrow steers, all the way into the first level's bay, where the brake finger
+// stays down while the view is orbited and the lever is dragged back to P, and the game says
+// the level is parked. Nothing puts the car anywhere: the fingers drive it, steered by what the
+// car stands each frame, as a player watching the screen would.
 #include "window/window_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "autodrive/player_seat.h"
+#include "autodrive/scene_problem.h"
 #include "platform/core/object.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
@@ -57,17 +64,107 @@ class TouchOnly {
     ++finger_;
   }
   // Frames of game time while the window draws none (the drive itself needs no drawing); the
-  // fingers stay down meanwhile.
-  void seconds_undrawn(float s) {
-    game_.window().detach();
-    game_.frames(int(std::lround(s * 60.f)));
-    game_.attach();
+  // fingers stay down meanwhile and every event still reaches the game.
+  void seconds_undrawn(float s) { frames_undrawn(int(std::lround(s * 60.f))); }
+  void frames_undrawn(int n) {
+    game_.engine().set_drawer(nullptr);
+    game_.frames(n);
+    game_.engine().set_drawer(&game_.window());
   }
 
  private:
   WindowGame& game_;
   int mouse_events_ = 0;
   std::int64_t finger_ = 10;
+};
+
+// A player's two thumbs on the dashboard, driving into the bay: one on a pedal, one on an arrow
+// pad, each lifted and put down again as the car's place on screen asks. It steers the rear axle
+// toward a point a few metres ahead on the bay's long axis, holding the arrow that turns the
+// steering toward the bend that reaches it, and holds the gas or the brake to a speed that falls
+// off toward the bay's middle, where it stops on the brake (and keeps that finger down).
+class FingerDriver {
+ public:
+  FingerDriver(WindowGame& game, Vantor_CarControllerV3& car, const Object& bay)
+      : game_(game), car_(car), bay_(bay), shape_(autodrive::car_shape_of(car)) {
+    const std::string driving = "Canvas/Hud/VantorCanvas/Driving/";
+    for (const char* pad : {"Gas", "Brake", "Left", "Right"}) {
+      const Object* o = game.engine().find_path(driving + pad);
+      at_[pad] = o ? screen_rect(*o)->centre() : glm::vec2{};
+    }
+  }
+
+  // One frame: the fingers as the car asks, then the game's frame. True once the car stands still
+  // in the bay's middle.
+  bool step() {
+    const Vec3 fwd = car_.object().forward(), right = car_.object().right();
+    const glm::vec2 f{fwd.x, fwd.z}, r{right.x, right.z};
+    const glm::vec2 centre{car_.object().position().x, car_.object().position().z};
+    const glm::vec2 axle = centre - f * shape_.rear_axle_behind_centre;
+    const Vec3 bf = bay_.forward();
+    const glm::vec2 bay_fwd = glm::normalize(glm::vec2{bf.x, bf.z});
+    const glm::vec2 bay{bay_.position().x, bay_.position().z};
+    const float speed = car_.forward_speed_kmh() / 3.6f;
+    const float to_go = glm::dot(bay - centre, bay_fwd);  // along the bay, to its middle
+
+    // The pedal.
+    if (to_go < 0.2f) stopping_ = true;
+    const char* pedal = nullptr;
+    if (stopping_) {
+      pedal = "Brake";
+    } else {
+      const float wanted = std::clamp(std::sqrt(2.f * 0.8f * std::max(to_go - 0.2f, 0.f)), 0.5f, 2.8f);
+      if (speed < wanted - 0.25f) pedal = "Gas";
+      else if (speed > wanted + 0.25f) pedal = "Brake";
+    }
+    // The steering: the bend through a point on the bay's axis ahead of the rear axle.
+    const float ahead = 2.f + 0.5f * std::abs(speed);
+    const glm::vec2 aim = bay + bay_fwd * (glm::dot(axle - bay, bay_fwd) + ahead);
+    const glm::vec2 to_aim = aim - axle;
+    const float side = glm::dot(to_aim, r), along = glm::dot(to_aim, f);
+    const float bend = 2.f * side / (side * side + along * along);
+    const float wanted_steer = std::clamp(glm::degrees(std::atan(shape_.wheel_base * bend)) /
+                                              shape_.steer_limit_degrees(std::abs(speed)), -1.f, 1.f);
+    const float steer = car_.steer_input();
+    const char* arrow = nullptr;
+    if (!stopping_) {
+      if (steer < wanted_steer - 0.06f) arrow = "Right";
+      else if (steer > wanted_steer + 0.06f) arrow = "Left";
+    }
+    put(pedal_, pedal);
+    put(arrow_, arrow);
+    if (pedal_.pad && arrow_.pad) ++two_finger_frames_;
+    game_.frames(1);
+    still_ = stopping_ && std::abs(speed) < 0.02f ? still_ + 1 : 0;
+    return still_ >= 10;
+  }
+
+  int two_finger_frames() const { return two_finger_frames_; }
+  void lift_pedal() { put(pedal_, nullptr); }
+
+ private:
+  struct Finger {
+    std::int64_t id = 0;
+    const char* pad = nullptr;
+  };
+  // Lifts the finger off its pad and puts one on `pad`, when they differ.
+  void put(Finger& finger, const char* pad) {
+    if (finger.pad == pad) return;
+    if (finger.pad) game_.finger(finger.id, at_[finger.pad], SDL_FINGERUP);
+    finger.pad = pad;
+    if (pad) game_.finger(finger.id = next_id_++, at_[pad], SDL_FINGERDOWN);
+  }
+
+  WindowGame& game_;
+  Vantor_CarControllerV3& car_;
+  const Object& bay_;
+  autodrive::CarShape shape_;
+  std::map<std::string, glm::vec2> at_;
+  Finger pedal_, arrow_;
+  std::int64_t next_id_ = 100;
+  bool stopping_ = false;
+  int still_ = 0;
+  int two_finger_frames_ = 0;
 };
 
 bool active(WindowGame& game, const std::string& path) {
@@ -132,8 +229,20 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
   EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 1.f) << "driven";
   EXPECT_GT(std::remainder(euler_from_quat(car->object().rotation()).y - start_yaw, 360.f), 2.f) << "turned right";
 
-  // The orbit: once on (5 s into the follow), a drag across the open view turns the anchor round the car.
-  touch.seconds_undrawn(4.f);
+  // Into the bay: a pedal finger and a steering finger, put down and lifted as the car goes.
+  Object* bay = game.engine().find_with_tag("Placing")->parent();
+  FingerDriver driver(game, *car, *bay);
+  int frames = 0;
+  game.engine().set_drawer(nullptr);  // the drive needs no drawing, only the fingers' events
+  while (!driver.step() && ++frames < 60 * 40) {
+  }
+  game.engine().set_drawer(&game.window());
+  const Vec3 stopped = car->object().position();
+  ASSERT_LT(frames, 60 * 40) << "the car stopped in the bay's middle, not at " << stopped.x << " " << stopped.z;
+  EXPECT_GT(driver.two_finger_frames(), 30) << "a pedal held while steering";
+  EXPECT_TRUE(autodrive::bay_holds_player_car(game.engine())) << "the bay holds the car";
+
+  // The orbit, the brake still held: a drag across the open view turns the anchor round the car.
   Object* anchor = game.engine().find_with_tag("PlayerCam");
   ASSERT_NE(anchor, nullptr);
   const Vec3 anchor_before = anchor->local_position();
@@ -141,15 +250,10 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
              {float(game.window().width()) * 0.35f, float(game.window().height()) * 0.6f});
   EXPECT_GT(glm::length(anchor->local_position() - anchor_before), 0.5f) << "the view turned";
 
-  // In the bay (put there: steering into it by finger is the player's art, not this test's), the
-  // lever dragged back up to P parks.
-  Object* bay = game.engine().find_with_tag("Placing")->parent();
-  const Vec3 b = bay->position();
-  ASSERT_EQ(game.script("place Showroom/Car0 " + std::to_string(b.x) + " 0 " + std::to_string(b.z) + " " +
-                        std::to_string(euler_from_quat(bay->rotation()).y) + "\nframes 8\n"),
-            "");
+  // The lever dragged back up to P parks, by the game's own judgement.
   touch.drag(d_at, {p_at.x, lever.max.y - 2.f});
   EXPECT_FLOAT_EQ(bar->value(), 0.f) << "in park";
+  driver.lift_pedal();
   touch.seconds_undrawn(2.5f);
   EXPECT_TRUE(active(game, "Canvas/LevelCompletePanel")) << "parked";
   touch.tap("Canvas/LevelCompletePanel/HomeBtn");
