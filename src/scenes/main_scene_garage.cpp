@@ -64,7 +64,6 @@ namespace bl {
 
 namespace {
 
-constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kBarPos{0.f, -300.f};
 constexpr glm::vec2 kPanelPos{0.f, -225.f};
 constexpr glm::vec2 kPanelSize{1240.f, 250.f};
@@ -349,7 +348,8 @@ void build_garage_notices(Garage& g) {
   ui::label(e, &cover, "Label", "Opening the decal shop", {0.f, 0.f}, {900.f, 60.f}, 44.f);
   g.flow.Transission = &cover;
 
-  Object& ok = ui::hidden(ui::panel(e, &g.root, "OkPanel", {0.f, 40.f}, {600.f, 260.f}));
+  // The question and the notice are modal: nothing behind them answers until they are closed.
+  Object& ok = ui::modal(e, ui::hidden(ui::panel(e, &g.root, "OkPanel", {0.f, 40.f}, {600.f, 260.f})));
   ui::label(e, &ok, "Message", "Done with the decals?", {0.f, 70.f}, {560.f, 50.f}, 36.f).bold = true;
   Button& yes = ui::button(e, &ok, "YesBtn", "Done", {-130.f, -60.f}, {220.f, 84.f}, bl::bind(g.flow, "Ok"),
                            ui::kAccentColor);
@@ -359,7 +359,7 @@ void build_garage_notices(Garage& g) {
   ui::answers_back(no, BackKey::kQuestion);
   g.flow.OkPanel = &ok;
 
-  Object& coins = ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f}));
+  Object& coins = ui::modal(e, ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f})));
   ui::label(e, &coins, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
   ui::label(e, &coins, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &coins, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 84.f});

@@ -27,7 +27,7 @@ void build_help(MainScene& s) {
   HelpCard& card = help.add<HelpCard>();
 
   Object& root = ui::hidden(ui::panel(e, &s.canvas, "HelpCard", {0.f, 0.f}, {1280.f, 720.f}, {0.f, 0.f, 0.f, 0.55f}));
-  root.add<TapBlocker>();  // the card takes every tap until it closes
+  root.add<TapBlocker>().whole_screen = true;  // the card takes every tap until it closes
   Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 640.f});
   ui::label(e, &panel, "Title", "How to play", {0.f, 260.f}, {980.f, 70.f}, 52.f).bold = true;
   ui::label(e, &panel, "Goal", kGoal, {0.f, 170.f}, {980.f, 80.f}, 28.f);

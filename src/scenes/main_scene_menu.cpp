@@ -15,10 +15,6 @@
 
 namespace bl {
 
-namespace {
-constexpr glm::vec2 kScreen{1280.f, 720.f};
-}
-
 // =============================================================================================
 // TopBar with the coin label, and the main panel
 // =============================================================================================
@@ -120,7 +116,7 @@ void build_quit_question(MainScene& s) {
   Engine& e = s.engine;
   QuitQuestion& question = e.create("Quit").add<QuitQuestion>();
   Object& root = ui::hidden(ui::panel(e, &s.canvas, "QuitPanel", {0.f, 0.f}, kScreen, {0.f, 0.f, 0.f, 0.55f}));
-  root.add<TapBlocker>();  // the question takes every tap until it is answered
+  root.add<TapBlocker>().whole_screen = true;  // the question takes every tap until it is answered
   Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {640.f, 300.f});
   ui::label(e, &panel, "Title", "Quit Bayline?", {0.f, 80.f}, {600.f, 70.f}, 48.f).bold = true;
   ui::label(e, &panel, "Detail", "Your cars, coins and levels are saved.", {0.f, 20.f}, {600.f, 40.f}, 28.f);

@@ -88,9 +88,10 @@ void build_purchase(MainScene& s, Object& garage) {
 
 // ---------------------------------------------------------------------------------------------
 // CoinsError: the controller opens it on a refused purchase and never closes it; its button does.
+// A notice is modal: the class tabs, the arrows and the buy button behind it wait until it closes.
 void build_coins_error(MainScene& s, Object& garage) {
   Engine& e = s.engine;
-  Object& notice = ui::hidden(ui::panel(e, &garage, "CoinsError", {0.f, 0.f}, {560.f, 260.f}));
+  Object& notice = ui::modal(e, ui::hidden(ui::panel(e, &garage, "CoinsError", {0.f, 0.f}, {560.f, 260.f})));
   ui::label(e, &notice, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
   ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
