@@ -1,11 +1,11 @@
 // A phone has no mouse and no keys: the game played from the main menu to a parked level with
 // finger events alone, as SDL delivers them from a touch screen, and not one mouse event (SDL is
 // told not to make any from touches; a watch here counts them). The menus, the showroom and the
-// garage by taps; in the level the lever dragged from P to D, then two fingers at once, a pedal
-// held while an arrow steers, all the way into the first level's bay, where the brake finger
-// stays down while the view is orbited and the lever is dragged back to P, and the game says
-// the level is parked. Nothing puts the car anywhere: the fingers drive it, steered by what the
-// car stands each frame, as a player watching the screen would.
+// garage by taps (a paint tried on there); in the level the lever dragged from P to D, then two
+// fingers at once, a pedal held while an arrow steers, all the way into the first level's bay,
+// where the brake finger stays down while the view is orbited and the lever is dragged back to
+// P, and the game says the level is parked. Nothing puts the car anywhere: the fingers drive it,
+// moved each frame by where the car stands, as a player watching the screen moves them.
 #include "window/window_fixture.h"
 
 #include <algorithm>
@@ -14,7 +14,9 @@
 
 #include "autodrive/player_seat.h"
 #include "autodrive/scene_problem.h"
+#include "garage/vantor_customizer_example.h"
 #include "platform/core/object.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -189,8 +191,19 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
   game.frames(1);
   const std::string garage = "Canvas/Hud/VantorCanvas/Customization/GarageScreen/";
   ASSERT_TRUE(active(game, garage + "GarageBackBtn")) << "the garage is open";
-  touch.tap(garage + "GarageBackBtn");
-  touch.seconds_undrawn(0.5f);
+  // A paint tried on by taps: the car wears the swatch's colour.
+  const MeshRenderer* body = Vantor_CustomizerExample::Instance(game.engine())->body_renderer();
+  ASSERT_NE(body, nullptr);
+  const Color paint_before = body->material.color;
+  for (const char* step : {"MainButtons/PaintBtn", "ColorButtons/BasicBtn", "MainColorPanel/BasicColorPanel/Swatch3"}) {
+    touch.tap(garage + step);
+    touch.seconds_undrawn(0.5f);
+  }
+  EXPECT_NE(body->material.color, paint_before) << "the swatch's colour on the car";
+  for (int k = 0; k < 4 && !active(game, "Canvas/GaragePanel") && active(game, garage + "GarageBackBtn"); ++k) {
+    touch.tap(garage + "GarageBackBtn");  // out of the colours, then out of the garage
+    touch.seconds_undrawn(0.5f);
+  }
   game.frames(1);
   ASSERT_TRUE(active(game, "Canvas/GaragePanel")) << "back in the showroom";
   touch.tap("Canvas/GaragePanel/CustomizeBtn/DriveBtn");
