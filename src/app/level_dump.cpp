@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "flow/canvas_manager.h"
 #include "level/get_trigger.h"
@@ -23,10 +24,6 @@
 namespace bl {
 
 namespace {
-
-double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
-
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
 
 int running_level(const CanvasManager& menu) {
   for (std::size_t k = 0; k < menu.Levels.size(); ++k)

@@ -15,8 +15,6 @@ const CanvasManager* menu(const Engine& engine) {
   return cm && &cm->engine() == &engine ? cm : nullptr;
 }
 
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 }  // namespace
 
 const Object* end_panel_showing(const Engine& engine) {

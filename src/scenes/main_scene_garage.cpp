@@ -64,7 +64,6 @@ namespace bl {
 
 namespace {
 
-constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kBarPos{0.f, -300.f};
 constexpr glm::vec2 kPanelPos{0.f, -225.f};
 constexpr glm::vec2 kPanelSize{1240.f, 250.f};

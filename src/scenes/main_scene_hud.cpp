@@ -30,7 +30,6 @@ namespace bl {
 
 namespace {
 
-constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kPanelButton{200.f, 84.f};
 constexpr Color kControlColor{1.f, 1.f, 1.f, 0.35f};
 

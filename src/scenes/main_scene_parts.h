@@ -6,6 +6,7 @@
 
 #include "flow/canvas_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "scenes/content.h"
 #include "scenes/season_table.h"
 
@@ -57,6 +58,9 @@ void build_level_aids(MainScene& scene);
 
 // main_scene_help.cpp
 void build_help(MainScene& scene);
+
+// The whole reference canvas, the size of every full-screen panel and layer.
+inline constexpr glm::vec2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
 
 // The pause panel, which several builders fill (its own buttons, the steering and help buttons,
 // the idle creep's switch, the sound settings): its three rows, top to bottom, as y on the panel.

@@ -75,6 +75,7 @@ void build_purchase(MainScene& s, Object& garage) {
   Button& buy = ui::button(e, &garage, "BuyBtn", "Buy", {380.f, -300.f}, {220.f, 70.f}, bind(s.cm, "Buy"),
                            ui::kAccentColor);
   buy.first_focus = true;
+  ui::over_button(price.object(), &buy.object());
   s.cm.BuyBtn = &buy.object();
 
   // The customise button opens the garage's customisation panels, which come with the garage.

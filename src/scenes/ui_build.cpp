@@ -5,7 +5,7 @@
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/tap_blocker.h"
 #include "platform/ui/touch_size.h"
-#include "platform/ui/under_bar.h"
+#include "platform/ui/keep_clear.h"
 
 namespace bl::ui {
 
@@ -75,7 +75,16 @@ Object& stretch_across(Object& o) {
 }
 
 Object& under_bar(Object& o, Object* bar) {
-  if (bar) o.add<UnderBar>().Bar = bar;
+  if (bar) o.add<KeepClear>().Of = bar;  // below it, its top kept at the screen's top
+  return o;
+}
+
+Object& over_button(Object& o, Object* button) {
+  if (!button) return o;
+  KeepClear& clear = o.add<KeepClear>();
+  clear.Of = button;
+  clear.side = 1.f;
+  clear.reach = 0.5f;
   return o;
 }
 

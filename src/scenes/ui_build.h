@@ -56,8 +56,10 @@ Object& keep_to_edge(Object& o, float edge, float side = 0.f);
 Object& keep_to_side(Object& o, float side);
 // A bar laid out across the reference canvas, stretched across a wider screen.
 Object& stretch_across(Object& o);
-// Keeps `o` below `bar` as laid out when the bar grows for touch-sized buttons (under_bar.h).
+// Keeps `o` as far below `bar` as laid out when the bar grows for touch-sized buttons, and as far
+// above `button` when the button grows about its middle (keep_clear.h).
 Object& under_bar(Object& o, Object* bar);
+Object& over_button(Object& o, Object* button);
 
 // Makes `panel` modal: its first child (call this before adding any other), a whole-screen
 // TapBlocker that draws nothing, takes every tap that misses the panel's own buttons, so nothing

@@ -95,8 +95,9 @@ TEST(WindowPhone, OnADensePhoneScreenButtonsAreAtLeastAboutNineMillimetresTall) 
 // The menus' top bar grows with the buttons it holds: on a small, dense screen the Back button
 // and the coins stay inside it, the bar stays at the screen's top, and what stands under it (the
 // showroom's class tabs, the garage's and the level page's titles, the level buttons) moves
-// down clear of it and of each other, the level buttons still above the page's progress bar.
-TEST(WindowPhone, OnDensePhoneScreensTheTopBarHoldsItsGrownButtonsAndWhatIsUnderItMovesDown) {
+// down clear of it and of each other, the level buttons still above the page's progress bar; a
+// car's price stays over its grown Buy button.
+TEST(WindowPhone, OnDensePhoneScreensGrownButtonsFitTheirBarsAndCrowdNothing) {
   struct Phone {
     int width, height;
     const char* dpi;
@@ -128,8 +129,14 @@ TEST(WindowPhone, OnDensePhoneScreensTheTopBarHoldsItsGrownButtonsAndWhatIsUnder
     inside_bar("Canvas/TopBar/CoinIcon");
     below("Canvas/TopBar", "Canvas/GaragePanel/ClassTabs/ClassTab0");
 
+    // A car for sale: its price over the grown Buy button.
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/NextBtn\nframes 2\n"), "");
+    below("Canvas/GaragePanel/CarPriceText", "Canvas/GaragePanel/BuyBtn");
+
     const std::string garage = "Canvas/Hud/VantorCanvas/Customization/GarageScreen/";
-    ASSERT_EQ(game.script("press Canvas/GaragePanel/CustomizeBtn\nseconds 1\n"), "");
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/PreviousBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\n"
+                          "seconds 1\n"),
+              "");
     inside_bar(garage + "GarageBackBtn");
     below("Canvas/TopBar", garage + "CanvasCam/Title");
 

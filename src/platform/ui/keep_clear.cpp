@@ -1,4 +1,4 @@
-#include "platform/ui/under_bar.h"
+#include "platform/ui/keep_clear.h"
 
 #include <algorithm>
 
@@ -19,18 +19,18 @@ float growth(const Object& o) {
 
 }  // namespace
 
-void UnderBar::awake() { base_ = object().local_position(); }
+void KeepClear::awake() { base_ = object().local_position(); }
 
-void UnderBar::on_enable() { place(); }
+void KeepClear::on_enable() { place(); }
 
-void UnderBar::update() { place(); }
+void KeepClear::update() { place(); }
 
-void UnderBar::place() {
-  if (!Bar) return;
-  // A row of buttons grows about its middle: the tallest growth, halved, is how far its tops rose.
+void KeepClear::place() {
+  if (!Of) return;
+  // A row of buttons grows about its middle: the tallest growth, halved, is how far its edges moved.
   float own = growth(object());
   for (const Object* child : object().children()) own = std::max(own, growth(*child));
-  const glm::vec3 at{base_.x, base_.y - growth(*Bar) - own * 0.5f, base_.z};
+  const glm::vec3 at{base_.x, base_.y + side * (growth(*Of) * reach + own * 0.5f), base_.z};
   if (object().local_position() != at) object().set_local_position(at);
 }
 
