@@ -80,7 +80,7 @@ void fill_level(Engine& engine, nlohmann::json& section) {
   if (const Vantor_UIDashboardButton* lever = gear_lever(engine)) {
     section["lever"] = lever->gearDirection;
     if (const ShiftHint* hint = lever->object().parent() ? lever->object().parent()->get<ShiftHint>() : nullptr)
-      section["shift_hint"] = showing(hint->Hint);
+      section["shift_hint"] = showing(hint->Hint) || showing(hint->BumperHint);
   }
   section["clock"] = clock_of(*menu);
   // What the sensor bars show: metres from each bumper, null with nothing in range.

@@ -163,11 +163,15 @@ void build_dashboard(MainScene& s, Object& hud) {
   for (Object* readout : {&plate, &display.speed_text->object(), &unit.object(), &display.gear_text->object()})
     ui::keep_to_edge(*readout, -1.f);
 
-  Object& hint = ui::keep_to_side(ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f}), 1.f);  // by the lever
-  ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
+  // By the lever; from the bumper, where the bay lies ahead on the horizon beside the lever at
+  // the start, lower down (ShiftHint shows the one for the view).
   ShiftHint& watch = driving.add<ShiftHint>();
   watch.lever = &lever;
-  watch.Hint = &hint;
+  for (const auto& [name, y] : {std::pair{"ShiftHint", 60.f}, std::pair{"BumperShiftHint", -100.f}}) {
+    Object& hint = ui::keep_to_side(ui::panel(e, &driving, name, {330.f, y}, {300.f, 90.f}), 1.f);
+    ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
+    (y > 0.f ? watch.Hint : watch.BumperHint) = &hint;
+  }
   s.cm.display = &display;
 
   // The park arrow points at the lever's P from just left of it, clear of the letter, and goes
@@ -207,8 +211,10 @@ void build_level_hud(MainScene& s) {
 // =============================================================================================
 void build_end_panels(MainScene& s) {
   Engine& e = s.engine;
-  // Each panel over the level is modal: the HUD under it, still in view, takes no tap.
-  Object& complete = ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, 0.f}, {760.f, 480.f})));
+  // Each panel over the level is modal: the HUD under it, still in view, takes no tap. The
+  // parked panel stands a little low, its top clear of the clock box in the top left corner.
+  Object& complete =
+      ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, -10.f}, {760.f, 450.f})));
   ui::label(e, &complete, "Title", "Parked!", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
   LevelComplete& outcome = complete.add<LevelComplete>();
   // Three empty slots under the stars, so one star or two read as a rating out of three and

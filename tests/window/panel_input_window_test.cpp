@@ -206,3 +206,43 @@ TEST(WindowPanels, ThePausePanelOverlapsNothingAtSixteenByNineAndOnAWidePhone) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// Each end panel leaves the clock box whole, in a 16:9 window and on a wide phone's screen.
+TEST(WindowPanels, TheEndPanelsStandClearOfTheClock) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    for (const char* end : {"parked", "crashed", "time up"}) {
+      SCOPED_TRACE(std::to_string(size.x) + " " + end);
+      const bool timed = std::string(end) == "time up";
+      WindowGame game(size.x, size.y);
+      ASSERT_TRUE(game.opened()) << game.error();
+      ASSERT_EQ(game.script(std::string("seconds 2.3\ncall CanvasManager.Play\ncall CanvasManager.CarSelect\n") +
+                            (timed ? "call CanvasManager.SetImpMode\ncall CanvasManager.SetImpossibleLevel 0\n"
+                                   : "call CanvasManager.SetMode\ncall CanvasManager.SetLevel 0\n") +
+                            "seconds 2.3\n"),
+                "");
+      std::string panel;
+      if (std::string(end) == "parked") {
+        // Level 0's bay lies straight ahead of the start, its middle at z 16.
+        ASSERT_EQ(game.script("gear D\nplace Showroom/Car0 0 0 16 0\nframes 2\ngear P\nframes 2\n"), "");
+        panel = "Canvas/LevelCompletePanel";
+      } else if (std::string(end) == "crashed") {
+        ASSERT_EQ(game.script("gear D\nplace Showroom/Car0 0 0 26 0\nframes 1\ninput Vertical 1\nseconds 4\n"), "");
+        panel = "Canvas/LevelFailedPanel";
+      } else {
+        ASSERT_EQ(game.script("seconds 58.5\n"), "");  // held in park until the 60 s run out
+        panel = "Canvas/Hud/StarBox/StarBox1/FailPanel";
+      }
+      Object* shown = game.engine().find_path(panel);
+      ASSERT_TRUE(shown && shown->active_in_hierarchy());
+      Object* clock = game.engine().find_path(timed ? "Canvas/Hud/StarBox/StarBox1" : "Canvas/Hud/StarBox/StarBox0");
+      ASSERT_TRUE(clock->active_in_hierarchy());
+      EXPECT_FALSE(rects_meet(*screen_rect(*shown), *screen_rect(*clock)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bl::test

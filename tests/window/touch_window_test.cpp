@@ -1,20 +1,24 @@
 // A phone has no mouse and no keys: the game played from the main menu to a parked level with
 // finger events alone, as SDL delivers them from a touch screen, and not one mouse event (SDL is
 // told not to make any from touches; a watch here counts them). The menus, the showroom and the
-// garage by taps; in the level the lever dragged from P to D, then two fingers at once, a pedal
-// held while an arrow steers, all the way into the first level's bay, where the brake finger
-// stays down while the view is orbited and the lever is dragged back to P, and the game says
-// the level is parked. Nothing puts the car anywhere: the fingers drive it, steered by what the
-// car stands each frame, as a player watching the screen would.
+// garage by taps (a paint tried on there); in the level the lever dragged from P to D, then two
+// fingers at once, a pedal held while an arrow steers, all the way into the first level's bay,
+// where the brake finger stays down while the view is orbited and the lever is dragged back to
+// P, and the game says the level is parked. Nothing puts the car anywhere: the fingers drive it,
+// moved each frame by where the car stands, as a player watching the screen moves them.
 #include "window/window_fixture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "autodrive/player_seat.h"
 #include "autodrive/scene_problem.h"
+#include "garage/vantor_customizer_example.h"
+#include "level/steering_wheel.h"
 #include "platform/core/object.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -78,19 +82,29 @@ class TouchOnly {
   std::int64_t finger_ = 10;
 };
 
-// A player's two thumbs on the dashboard, driving into the bay: one on a pedal, one on an arrow
-// pad, each lifted and put down again as the car's place on screen asks. It steers the rear axle
-// toward a point a few metres ahead on the bay's long axis, holding the arrow that turns the
-// steering toward the bend that reaches it, and holds the gas or the brake to a speed that falls
-// off toward the bay's middle, where it stops on the brake (and keeps that finger down).
+// A player's two thumbs on the dashboard, driving into the bay: one on a pedal, the other on an
+// arrow pad or on the steering wheel, lifted and put down (or, on the wheel, turned) as the car's
+// place on screen asks. It steers the rear axle toward a point a few metres ahead on the bay's
+// long axis: with the arrows it holds the one that turns the steering toward the bend that reaches
+// it, with the wheel it turns the wheel to that bend. It holds the gas or the brake to a speed
+// that falls off toward the bay's middle, where it stops on the brake (and keeps that finger
+// down).
 class FingerDriver {
  public:
-  FingerDriver(WindowGame& game, Vantor_CarControllerV3& car, const Object& bay)
-      : game_(game), car_(car), bay_(bay), shape_(autodrive::car_shape_of(car)) {
+  enum class Steering { Arrows, Wheel };
+
+  FingerDriver(WindowGame& game, Vantor_CarControllerV3& car, const Object& bay, Steering steering = Steering::Arrows)
+      : game_(game), car_(car), bay_(bay), shape_(autodrive::car_shape_of(car)), steering_(steering) {
     const std::string driving = "Canvas/Hud/VantorCanvas/Driving/";
     for (const char* pad : {"Gas", "Brake", "Left", "Right"}) {
       const Object* o = game.engine().find_path(driving + pad);
       at_[pad] = o ? screen_rect(*o)->centre() : glm::vec2{};
+    }
+    if (const Object* o = game.engine().find_path(driving + "SteeringWheel")) {
+      const ScreenRect r = *screen_rect(*o);
+      hub_ = r.centre();
+      rim_ = 0.35f * std::min(r.max.x - r.min.x, r.max.y - r.min.y);
+      if ((wheel_ = o->get<SteeringWheel>())) wheel_lock_ = wheel_->max_angle;
     }
   }
 
@@ -125,15 +139,19 @@ class FingerDriver {
     const float bend = 2.f * side / (side * side + along * along);
     const float wanted_steer = std::clamp(glm::degrees(std::atan(shape_.wheel_base * bend)) /
                                               shape_.steer_limit_degrees(std::abs(speed)), -1.f, 1.f);
-    const float steer = car_.steer_input();
-    const char* arrow = nullptr;
-    if (!stopping_) {
-      if (steer < wanted_steer - 0.06f) arrow = "Right";
-      else if (steer > wanted_steer + 0.06f) arrow = "Left";
-    }
     put(pedal_, pedal);
-    put(arrow_, arrow);
-    if (pedal_.pad && arrow_.pad) ++two_finger_frames_;
+    if (steering_ == Steering::Arrows) {
+      const float steer = car_.steer_input();
+      const char* arrow = nullptr;
+      if (!stopping_) {
+        if (steer < wanted_steer - 0.06f) arrow = "Right";
+        else if (steer > wanted_steer + 0.06f) arrow = "Left";
+      }
+      put(arrow_, arrow);
+    } else {
+      turn_wheel(stopping_ ? std::optional<float>() : wanted_steer);
+    }
+    if (pedal_.pad && (arrow_.pad || on_wheel_)) ++two_finger_frames_;
     game_.frames(1);
     still_ = stopping_ && std::abs(speed) < 0.02f ? still_ + 1 : 0;
     return still_ >= 10;
@@ -147,6 +165,28 @@ class FingerDriver {
     std::int64_t id = 0;
     const char* pad = nullptr;
   };
+  // A finger on the wheel's rim, from the top, turned round the hub toward the bearing that gives
+  // `steer` (clockwise steers right) a little each frame, as a thumb turns it; lifted for none.
+  void turn_wheel(std::optional<float> steer) {
+    const auto at = [&](float turned) {
+      const float b = glm::radians(90.f - turned);
+      return hub_ + rim_ * glm::vec2{std::cos(b), std::sin(b)};
+    };
+    if (!steer) {
+      if (on_wheel_) game_.finger(wheel_finger_, at(turned_), SDL_FINGERUP);
+      on_wheel_ = false;
+      return;
+    }
+    if (!on_wheel_) {
+      turned_ = 0.f;
+      game_.finger(wheel_finger_ = next_id_++, at(turned_), SDL_FINGERDOWN);
+      on_wheel_ = true;
+      return;
+    }
+    turned_ += std::clamp(*steer * wheel_lock_ - (wheel_ ? wheel_->angle() : turned_), -20.f, 20.f);
+    game_.finger(wheel_finger_, at(turned_), SDL_FINGERMOTION);
+  }
+
   // Lifts the finger off its pad and puts one on `pad`, when they differ.
   void put(Finger& finger, const char* pad) {
     if (finger.pad == pad) return;
@@ -160,7 +200,14 @@ class FingerDriver {
   const Object& bay_;
   autodrive::CarShape shape_;
   std::map<std::string, glm::vec2> at_;
+  Steering steering_;
   Finger pedal_, arrow_;
+  const SteeringWheel* wheel_ = nullptr;
+  glm::vec2 hub_{0.f};
+  float rim_ = 0.f, wheel_lock_ = 135.f;
+  bool on_wheel_ = false;
+  float turned_ = 0.f;  // degrees the wheel finger went round, clockwise
+  std::int64_t wheel_finger_ = 0;
   std::int64_t next_id_ = 100;
   bool stopping_ = false;
   int still_ = 0;
@@ -189,8 +236,19 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
   game.frames(1);
   const std::string garage = "Canvas/Hud/VantorCanvas/Customization/GarageScreen/";
   ASSERT_TRUE(active(game, garage + "GarageBackBtn")) << "the garage is open";
-  touch.tap(garage + "GarageBackBtn");
-  touch.seconds_undrawn(0.5f);
+  // A paint tried on by taps: the car wears the swatch's colour.
+  const MeshRenderer* body = Vantor_CustomizerExample::Instance(game.engine())->body_renderer();
+  ASSERT_NE(body, nullptr);
+  const Color paint_before = body->material.color;
+  for (const char* step : {"MainButtons/PaintBtn", "ColorButtons/BasicBtn", "MainColorPanel/BasicColorPanel/Swatch3"}) {
+    touch.tap(garage + step);
+    touch.seconds_undrawn(0.5f);
+  }
+  EXPECT_NE(body->material.color, paint_before) << "the swatch's colour on the car";
+  for (int k = 0; k < 4 && !active(game, "Canvas/GaragePanel") && active(game, garage + "GarageBackBtn"); ++k) {
+    touch.tap(garage + "GarageBackBtn");  // out of the colours, then out of the garage
+    touch.seconds_undrawn(0.5f);
+  }
   game.frames(1);
   ASSERT_TRUE(active(game, "Canvas/GaragePanel")) << "back in the showroom";
   touch.tap("Canvas/GaragePanel/CustomizeBtn/DriveBtn");
@@ -261,6 +319,76 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
   EXPECT_TRUE(active(game, "Canvas/MainPanel")) << "home again, by a tap";
 
   EXPECT_EQ(touch.mouse_events(), 0) << "no mouse events, not even made up from the fingers";
+}
+
+// The same drive with the steering wheel, chosen on the pause panel by taps: one finger holds a
+// pedal while the other turns the wheel round its hub.
+TEST(WindowTouch, ALevelParkedWithAPedalHeldWhileTheOtherFingerTurnsTheWheel) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  game.runtime().prefs().set_int("HelpSeen", 1);
+  game.frames_headless(int(2.3f * 60.f) + 1);
+  game.attach();
+  game.frames(2);
+  TouchOnly touch(game);
+  touch.tap("Canvas/MainPanel/PlayBtn");
+  touch.tap("Canvas/GaragePanel/CustomizeBtn/DriveBtn");
+  touch.tap("Canvas/ModePanel/NormalBtn");
+  touch.seconds_undrawn(0.5f);
+  touch.tap("Canvas/LevelPanel/Points/Page0/LevelBtn0");
+  touch.seconds_undrawn(2.3f);
+  Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
+  ASSERT_NE(car, nullptr);
+
+  const std::string driving = "Canvas/Hud/VantorCanvas/Driving/";
+  touch.tap("Canvas/Hud/CameraOrbitCanvas/PauseBtn");
+  touch.tap("Canvas/PausePanel/SteeringBtn");
+  touch.tap("Canvas/PausePanel/ResumeBtn");
+  ASSERT_TRUE(active(game, driving + "SteeringWheel")) << "the wheel where the arrows were";
+  ASSERT_FALSE(active(game, driving + "Left"));
+
+  const ScreenRect lever = touch.rect(driving + "Gear/Lever");
+  const glm::vec2 p_at{lever.centre().x, lever.max.y - (lever.max.y - lever.min.y) / 6.f};
+  touch.drag(p_at, lever.centre());
+
+  // Off the line first: the gas held while the wheel is turned a quarter round to the right.
+  const SteeringWheel* wheel = game.engine().find_path(driving + "SteeringWheel")->get<SteeringWheel>();
+  const ScreenRect w = touch.rect(driving + "SteeringWheel");
+  const float rim = 0.35f * (w.max.y - w.min.y);
+  const glm::vec2 gas = touch.rect(driving + "Gas").centre();
+  game.finger(1, gas, SDL_FINGERDOWN);
+  game.finger(2, w.centre() + glm::vec2{0.f, rim}, SDL_FINGERDOWN);
+  game.frames(1);
+  for (int k = 1; k <= 6; ++k) {
+    const float b = glm::radians(90.f - 15.f * float(k));
+    game.finger(2, w.centre() + rim * glm::vec2{std::cos(b), std::sin(b)}, SDL_FINGERMOTION);
+    game.frames(1);
+  }
+  EXPECT_NEAR(wheel->angle(), 90.f, 1.f) << "turned clockwise, a quarter round";
+  EXPECT_GT(car->steer_input(), 0.2f) << "steering right";
+  touch.seconds_undrawn(1.f);
+  game.finger(2, w.centre() + glm::vec2{rim, 0.f}, SDL_FINGERUP);
+  game.finger(1, gas, SDL_FINGERUP);
+  game.frames(1);
+
+  Object* bay = game.engine().find_with_tag("Placing")->parent();
+  FingerDriver driver(game, *car, *bay, FingerDriver::Steering::Wheel);
+  int frames = 0;
+  game.engine().set_drawer(nullptr);
+  float leftmost = 0.f;  // degrees the driver turned the wheel anticlockwise, back toward the bay
+  while (!driver.step() && ++frames < 60 * 40) leftmost = std::min(leftmost, wheel->angle());
+  game.engine().set_drawer(&game.window());
+  const Vec3 stopped = car->object().position();
+  ASSERT_LT(frames, 60 * 40) << "the car stopped in the bay's middle, not at " << stopped.x << " " << stopped.z;
+  EXPECT_GT(driver.two_finger_frames(), 30) << "a pedal held while the wheel is turned";
+  EXPECT_LT(leftmost, -5.f) << "the wheel turned back left";
+  EXPECT_TRUE(autodrive::bay_holds_player_car(game.engine())) << "the bay holds the car";
+
+  touch.drag(lever.centre(), {p_at.x, lever.max.y - 2.f});
+  driver.lift_pedal();
+  touch.seconds_undrawn(2.5f);
+  EXPECT_TRUE(active(game, "Canvas/LevelCompletePanel")) << "parked";
+  EXPECT_EQ(touch.mouse_events(), 0);
 }
 
 }  // namespace
