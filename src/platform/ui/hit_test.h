@@ -38,6 +38,11 @@ std::optional<ScreenRect> canvas_area(const Object& canvas, int screen_height);
 // The object a tap at `point` lands on, or null.
 Object* tap_target(const Engine& engine, glm::vec2 point);
 
+// Something that catches taps lies over `object` at `point` (a modal panel's backdrop, a button
+// drawn later): the tap is not the object's. Controls that follow the pointer themselves (the
+// dashboard's pads and lever, the steering wheel) ask this before they take a press.
+bool covered_at(const Engine& engine, const Object& object, glm::vec2 point);
+
 struct TapResult {
   Object* landed_on = nullptr;  // what caught the tap
   Button* button = nullptr;     // the button it presses, if any

@@ -10,7 +10,6 @@ namespace bl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kGravity = 9.81f;
 constexpr int kTyreIterations = 4;
 // A wheel bottoming out meets a stop this many times stiffer than its spring.
 constexpr float kBumpStopFactor = 8.f;

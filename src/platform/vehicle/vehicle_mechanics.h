@@ -7,6 +7,9 @@
 
 namespace bl {
 
+// The pull the car's weight and loads are figured with: the physics world's (m/s^2, downwards).
+inline constexpr float kGravity = 9.81f;
+
 enum class Drivetrain { FrontWheel, RearWheel, AllWheel };
 
 // Engine torque at an engine speed; the curve runs straight between points and is flat beyond
