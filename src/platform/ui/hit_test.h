@@ -3,7 +3,8 @@
 // showing object that catches taps (a Button, an Image that is a raycast target, or a
 // TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets. A
 // canvas with a RectLayout takes taps only inside its area (below): what lies outside is not drawn,
-// but for what is kept to a side of a wide screen (edge_anchor.h).
+// but for what is kept to a side of a wide screen (edge_anchor.h). A TapBlocker made whole_screen
+// (a modal panel's backdrop) catches a tap anywhere on the screen (tap_blocker.h).
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>
