@@ -353,6 +353,15 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         if (image->sprite == "bar_fill" && image->fill_method != FillMethod::None)
           panel(l, b, Paint{{0.f, 0.f, 0.f, 0.35f}}, rounding);
         panel(l, b, paint_of(*image), rounding);
+        if (image->rim) {
+          const float dark = std::max(1.5f, 2.5f * scale), light = std::max(1.f, 1.5f * scale);
+          const float out = dark * 0.5f;
+          l.AddRect(ImVec2(b.min.x - out, b.min.y - out), ImVec2(b.max.x + out, b.max.y + out), IM_COL32(10, 14, 22, 170),
+                    rounding + out, 0, dark);
+          const float in = light * 0.5f;
+          l.AddRect(ImVec2(b.min.x + in, b.min.y + in), ImVec2(b.max.x - in, b.max.y - in), IM_COL32(255, 255, 255, 150),
+                    std::max(0.f, rounding - in), 0, light);
+        }
         if (!full_screen && c.a < 0.99f && b.w() > 200.f * scale)
           l.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 30), rounding, 0, std::max(1.f, 1.5f * scale));
       }
