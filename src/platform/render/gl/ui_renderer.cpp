@@ -450,6 +450,12 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       if (t->align == TextAlign::Center) x = b.centre().x - size.x * 0.5f;
       if (t->align == TextAlign::Right) x = b.max.x - size.x;
       const float y = b.centre().y - size.y * 0.5f;
+      if (t->band) {
+        // Padded to the line's own height, so a short hint gets a short band.
+        const float pad = size.y * 0.45f;
+        l.AddRectFilled(ImVec2(x - pad, y - pad * 0.35f), ImVec2(x + size.x + pad, y + size.y + pad * 0.35f),
+                        IM_COL32(10, 14, 22, 190), size.y * 0.5f + pad * 0.35f);
+      }
       const float lift = std::max(1.f, px * 0.05f);
       l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
       if (t->outline) {
