@@ -11,8 +11,9 @@
 //                                      idle creep, lock to lock by keys and by an axis, gas taps
 //   bench_car_feel_bench --park-rate [LEVEL...]   the timing-noise park rate (park_rate.h) of
 //                                      levels 1, 5, 10 and 18 (numbered as on the level pages)
-//   bench_car_feel_bench --park-plan N LENGTHS...   level N's plan with these lengths, as given
-//                                      and replayed with errors, each run's end printed
+//   bench_car_feel_bench --park-plan N LENGTHS... [--replays R] [--seed S]   level N's plan with
+//                                      these lengths, as given and replayed with errors (20 and
+//                                      the park rate's seed unless told), each run's end printed
 //   bench_car_feel_bench --park-path N the automatic driver's path for level N, as legs
 //   bench_car_feel_bench --reference   three cars made from measurements alone (1,200 kg on
 //                                      0.34 m wheels, 2,000 kg, 1,000 kg on 0.29 m wheels), the
@@ -610,9 +611,19 @@ int main(int argc, char** argv) {
     if (k < 0 || k >= int(game_content().levels.size())) return 1;
     const park_rate::Template t = park_rate::plan_for(k);
     std::vector<float> lengths;
-    for (int a = 3; a < argc; ++a) lengths.push_back(float(std::atof(argv[a])));
+    int replays = 20;
+    unsigned seed = 7u + unsigned(k);
+    for (int a = 3; a < argc; ++a) {
+      const std::string arg = argv[a];
+      if (arg == "--replays" && a + 1 < argc)
+        replays = std::max(1, std::atoi(argv[++a]));
+      else if (arg == "--seed" && a + 1 < argc)
+        seed = unsigned(std::strtoul(argv[++a], nullptr, 10));
+      else
+        lengths.push_back(float(std::atof(argv[a])));
+    }
     lengths.resize(t.starts[0].size(), 0.f);
-    const park_rate::Rate r = park_rate::replay(t, lengths, 20, 0.1f, 7u + unsigned(k), true);
+    const park_rate::Rate r = park_rate::replay(t, lengths, replays, 0.1f, seed, replays <= 20);
     std::printf("%d/%d park\n", r.parked, r.replays);
     return 0;
   }

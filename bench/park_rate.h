@@ -101,14 +101,14 @@ inline Template creep_moves(int level, const std::vector<Move>& moves, std::vect
 inline Template careful_tight_parallel(int level) {
   return creep_moves(level,
                      {{"G", ""}, {"G", "Right"}, {"G", "Left"}, {"R", "Right"}, {"R", "Left"}, {"G", "Right"}},
-                     {{19.7f, 2.14f, 1.45f, 4.2f, 3.29f, 1.44f}});
+                     {{19.65f, 2.04f, 1.45f, 4.4f, 3.29f, 1.94f}});
 }
 
 // A reverse parallel park into a bay on the right: creep past the bay, back in on full right
 // lock until the car points at the kerb, on full left lock until it lies straight, and a short
 // creep forward to centre it.
 inline Template careful_parallel(int level) {
-  return creep_moves(level, {{"G", ""}, {"R", "Right"}, {"R", "Left"}, {"G", ""}}, {{20.7f, 3.8f, 3.8f, 2.4f}});
+  return creep_moves(level, {{"G", ""}, {"R", "Right"}, {"R", "Left"}, {"G", ""}}, {{20.5f, 3.9f, 3.9f, 2.8f}});
 }
 
 // The plan for a level: straight in for the first nine, a parallel park for the kerbside ones.
@@ -275,7 +275,7 @@ std::vector<float> search(std::vector<float> best, Score score, int budget, int&
 
 // Both stages from each first guess; the plan that does best under errors.
 inline std::vector<float> tune(Player& player, const Template& t, float sigma, int& runs) {
-  const auto sets = error_sets(t.steps.size(), 12, sigma, 1234u);
+  const auto sets = error_sets(t.steps.size(), 24, sigma, 1234u);
   auto nominal = [&](const std::vector<float>& lengths) {
     ++runs;
     return nominal_score(player.play(t, lengths));
