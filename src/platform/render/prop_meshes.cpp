@@ -269,12 +269,14 @@ MeshData picture_board() {
 }
 
 MeshData showroom_backdrop() {
-  // In metres about the turntable: a curved wall 9 m out that wraps the stage behind the car from
+  // In metres about the turntable: a curved wall 12 m out that wraps the stage behind the car from
   // every viewpoint, dark blue-grey, with tall light panels set in it and a lit strip along its foot.
   MeshBuilder m;
-  constexpr float kRadius = 9.f, kHeight = 7.f;
-  constexpr int kSegments = 28;
-  const float from = kTau * 0.38f, to = kTau * 1.08f;  // the open side faces the cameras (+x, +z)
+  constexpr float kRadius = 12.f, kHeight = 8.f;
+  constexpr int kSegments = 36;
+  // Round every viewpoint, the garage's framed ones drawn far back on wide screens too, with a gap
+  // only behind the title view, where no view looks.
+  const float from = kTau * 0.2f, to = kTau * 1.12f;
   for (int i = 0; i < kSegments; ++i) {
     const float a0 = from + (to - from) * float(i) / kSegments, a1 = from + (to - from) * float(i + 1) / kSegments;
     const glm::vec3 d0{std::cos(a0), 0.f, std::sin(a0)}, d1{std::cos(a1), 0.f, std::sin(a1)};
