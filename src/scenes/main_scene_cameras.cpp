@@ -3,6 +3,7 @@
 #include "garage/cam.h"
 #include "garage/mouse_orbit.h"
 #include "level/camera_controller.h"
+#include "level/end_view_bounds.h"
 #include "level/face_target.h"
 #include "level/follow_clearance.h"
 #include "level/look.h"
@@ -124,6 +125,7 @@ void build_level_camera(MainScene& s) {
   circle.target = &centre;
   circle.set_enabled(false);
   lose.add<FaceTarget>();  // keeps the circling view on the car
+  lose.add<EndViewBounds>();  // and over the lot, clear of the town round it
 
   std::vector<Object*> starts;
   if (Object* root = e.find_path("StartPos"))
