@@ -11,6 +11,10 @@
 //                                      idle creep, lock to lock by keys and by an axis, gas taps
 //   bench_car_feel_bench --park-rate [LEVEL...]   the timing-noise park rate (park_rate.h) of
 //                                      levels 1, 5, 10 and 18 (numbered as on the level pages)
+//   bench_car_feel_bench --park-plan N LENGTHS... [--replays R] [--seed S]   level N's plan with
+//                                      these lengths, as given and replayed with errors (20 and
+//                                      the park rate's seed unless told), each run's end printed
+//   bench_car_feel_bench --park-path N the automatic driver's path for level N, as legs
 //   bench_car_feel_bench --reference   three cars made from measurements alone (1,200 kg on
 //                                      0.34 m wheels, 2,000 kg, 1,000 kg on 0.29 m wheels), the
 //                                      same on any tree, for comparing one build with another
@@ -584,8 +588,7 @@ int main(int argc, char** argv) {
     for (const int n : levels) {
       const int k = n - 1;
       if (k < 0 || k >= int(game_content().levels.size())) continue;
-      const park_rate::Template t =
-          k < 9 ? park_rate::straight_in(k) : park_rate::parallel(k, true);
+      const park_rate::Template t = park_rate::plan_for(k);
       const park_rate::Rate r = park_rate::rate(t, 20, 0.1f, 7u + unsigned(k));
       std::printf("%-5d %-16s %-10s %8.2f %4d/%-2d ", n, game_content().levels[std::size_t(k)].name.c_str(),
                   game_content().cars[std::size_t(proof_car_for_level(k))].name.c_str(), double(r.nominal_margin),
@@ -594,6 +597,34 @@ int main(int argc, char** argv) {
       std::printf("%s (%d tuning runs)\n", r.nominal_parks ? "" : "  nominal does not park", r.tuning_runs);
       std::fflush(stdout);
     }
+    return 0;
+  }
+  if (argc > 2 && std::string(argv[1]) == "--park-path") {
+    register_game();
+    park_rate::print_planned_legs(std::atoi(argv[2]) - 1);
+    return 0;
+  }
+  if (argc > 3 && std::string(argv[1]) == "--park-plan") {
+    // One plan's lengths played as given, then replayed with errors: for designing plans.
+    register_game();
+    const int k = std::atoi(argv[2]) - 1;
+    if (k < 0 || k >= int(game_content().levels.size())) return 1;
+    const park_rate::Template t = park_rate::plan_for(k);
+    std::vector<float> lengths;
+    int replays = 20;
+    unsigned seed = 7u + unsigned(k);
+    for (int a = 3; a < argc; ++a) {
+      const std::string arg = argv[a];
+      if (arg == "--replays" && a + 1 < argc)
+        replays = std::max(1, std::atoi(argv[++a]));
+      else if (arg == "--seed" && a + 1 < argc)
+        seed = unsigned(std::strtoul(argv[++a], nullptr, 10));
+      else
+        lengths.push_back(float(std::atof(argv[a])));
+    }
+    lengths.resize(t.starts[0].size(), 0.f);
+    const park_rate::Rate r = park_rate::replay(t, lengths, replays, 0.1f, seed, replays <= 20);
+    std::printf("%d/%d park\n", r.parked, r.replays);
     return 0;
   }
   if (argc > 1 && std::string(argv[1]) == "--summary") {

@@ -20,8 +20,6 @@ namespace bl {
 
 namespace {
 
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 const TimeManager* countdown(const CanvasManager& menu) {
   return menu.StarBox.size() > 1 && menu.StarBox[1] ? menu.StarBox[1]->get<TimeManager>() : nullptr;
 }

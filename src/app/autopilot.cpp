@@ -15,8 +15,6 @@ namespace bl {
 
 namespace {
 
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 // Frames to wait after a tap: long enough for the level strip to slide and panels to settle.
 constexpr int kTapWait = 45;
 // After the level's end, before going home: the stars come out.

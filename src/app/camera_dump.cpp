@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "level/view_line.h"
 #include "platform/core/engine.h"
@@ -12,8 +13,6 @@
 namespace bl {
 
 namespace {
-
-double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
 
 nlohmann::json triple(const Vec3& v) { return {thousandths(v.x), thousandths(v.y), thousandths(v.z)}; }
 

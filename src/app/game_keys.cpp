@@ -39,8 +39,9 @@ void game_key(GameRuntime& runtime, const SDL_KeyboardEvent& e) {
     return;
   }
   // Under the pause panel the lever keys wait, as the view key does: a P there would park a level
-  // that stands still, its completion behind the pause panel.
-  ScrollBar* lever = level_paused(engine) ? nullptr : gear_lever(engine);
+  // that stands still, its completion behind the pause panel. Under an end panel the level is
+  // over and the keys are the panel's.
+  ScrollBar* lever = level_paused(engine) || level_over(engine) ? nullptr : gear_lever(engine);
   if (is_back(k)) escape_pressed(engine);
   else if (k == SDLK_p && lever) lever->set_value(0.f);
   else if (k == SDLK_r && lever) lever->set_value(1.f);

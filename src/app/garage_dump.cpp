@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "garage/flow.h"
 #include "garage/res.h"
@@ -17,8 +18,7 @@ namespace bl {
 namespace {
 
 nlohmann::json colour(const Color& c) {
-  const auto r = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
-  return {r(c.r), r(c.g), r(c.b), r(c.a)};
+  return {thousandths(c.r), thousandths(c.g), thousandths(c.b), thousandths(c.a)};
 }
 
 void fill_open_panels(const Flow& f, nlohmann::json& out) {

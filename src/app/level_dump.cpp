@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "flow/canvas_manager.h"
 #include "level/get_trigger.h"
@@ -23,10 +24,6 @@
 namespace bl {
 
 namespace {
-
-double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
-
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
 
 int running_level(const CanvasManager& menu) {
   for (std::size_t k = 0; k < menu.Levels.size(); ++k)
@@ -83,7 +80,7 @@ void fill_level(Engine& engine, nlohmann::json& section) {
   if (const Vantor_UIDashboardButton* lever = gear_lever(engine)) {
     section["lever"] = lever->gearDirection;
     if (const ShiftHint* hint = lever->object().parent() ? lever->object().parent()->get<ShiftHint>() : nullptr)
-      section["shift_hint"] = showing(hint->Hint);
+      section["shift_hint"] = showing(hint->Hint) || showing(hint->BumperHint);
   }
   section["clock"] = clock_of(*menu);
   // What the sensor bars show: metres from each bumper, null with nothing in range.

@@ -28,8 +28,6 @@ namespace bl {
 
 namespace {
 
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 void showing_buttons(Object& o, std::vector<Button*>& out) {
   if (!o.active_in_hierarchy()) return;
   if (Button* b = o.get<Button>()) out.push_back(b);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
@@ -9,8 +10,6 @@
 namespace bl {
 
 namespace {
-
-double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
 
 void fill_sound(Engine& engine, nlohmann::json& section) {
   Audio* audio = audio_of(engine);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/dump_numbers.h"
 #include "app/script_registry.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -14,8 +15,6 @@
 namespace bl {
 
 namespace {
-
-double thousandths(float v) { return std::round(double(v) * 1000.0) / 1000.0; }
 
 void fill_car(Engine& engine, nlohmann::json& section) {
   const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();

@@ -4,13 +4,12 @@
 
 #include "flow/canvas_manager.h"
 #include "flow/help_card.h"
-#include "level/time_manager.h"
+#include "level/level_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/operations.h"
 #include "platform/ui/back_key.h"
 #include "platform/ui/button.h"
-#include "platform/vehicle/vantor_car_controller_v3.h"
 
 namespace bl {
 
@@ -34,18 +33,7 @@ bool level_paused(const Engine& engine) {
   return cm && cm->PausePanel && cm->PausePanel->active_in_hierarchy();
 }
 
-bool level_over(const Engine& engine) {
-  const CanvasManager* cm = menu(engine);
-  if (!cm || !level_running(engine)) return false;
-  const auto showing = [](const Object* o) { return o && o->active_in_hierarchy(); };
-  if (showing(cm->LevelCompletePanel)) return true;
-  const Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
-  if (car && &car->engine() == &engine && showing(car->LevelFailedPanel)) return true;
-  if (cm->StarBox.size() > 1 && cm->StarBox[1])
-    if (const TimeManager* countdown = cm->StarBox[1]->get<TimeManager>(); countdown && showing(countdown->FailPanel))
-      return true;
-  return false;
-}
+bool level_over(const Engine& engine) { return level_running(engine) && end_panel_showing(engine); }
 
 bool level_pausable(const Engine& engine) {
   return level_running(engine) && !level_paused(engine) && !level_over(engine);

@@ -21,6 +21,7 @@ namespace bl {
 namespace {
 
 // The enabled dashboard control under `at` (the last one in the list, drawn on top), or null.
+// One that a panel lies over (covered_at) is out of reach, as a button under it is.
 Vantor_UIDashboardButton* control_at(const Engine& engine, glm::vec2 at) {
   Vantor_UIDashboardButton* found = nullptr;
   for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
@@ -28,7 +29,7 @@ Vantor_UIDashboardButton* control_at(const Engine& engine, glm::vec2 at) {
     const auto rect = screen_rect(c->object());
     if (rect && rect->contains(at)) found = c;
   }
-  return found;
+  return found && !covered_at(engine, found->object(), at) ? found : nullptr;
 }
 
 // The steering wheel follows the pointer itself, like the pads, so no tap lands on it either.
@@ -36,7 +37,7 @@ bool wheel_at(const Engine& engine, glm::vec2 at) {
   const SteeringWheel* wheel = engine.find_component<SteeringWheel>();
   if (!wheel || !wheel->object().active_in_hierarchy()) return false;
   const auto rect = screen_rect(wheel->object());
-  return rect && rect->contains(at);
+  return rect && rect->contains(at) && !covered_at(engine, wheel->object(), at);
 }
 
 bool is_holding_kind(ControlKind k) {
@@ -99,7 +100,8 @@ std::uint64_t PointerRouter::value_bar_at(const Engine& engine, glm::vec2 at) {
   });
   std::uint64_t top = 0;
   for (const Object* c : canvases) visit_bars(*c, at, top);
-  return top;
+  const Object* bar = top ? engine.resolve(top) : nullptr;
+  return bar && !covered_at(engine, *bar, at) ? top : 0;
 }
 
 void PointerRouter::drag_to(Engine& engine, std::uint64_t id, glm::vec2 at) {

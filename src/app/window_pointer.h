@@ -6,7 +6,9 @@
 //     steering and a pedal can be held together; the first other finger is the primary pointer
 //     (taps, camera drags), and every finger after that is ignored.
 // The mouse is the primary pointer itself (sdl_input.h); the dashboard controls follow it on
-// their own. Object references are kept by id, so a scene load in between leaves none dangling.
+// their own. A control, bar or wheel that a panel lies over at the point (covered_at, hit_test.h:
+// a pause or end panel's whole-screen backdrop) takes no press, as a button under it takes no tap.
+// Object references are kept by id, so a scene load in between leaves none dangling.
 // While a full-screen advert is up (ad_screen.h) it takes every press, and a press that began on
 // it is its own until released: a tap on its close button closes it (AdScreen::tap), and nothing
 // reaches the game's buttons, bars, controls or view.

@@ -10,7 +10,6 @@ namespace bl::autodrive {
 
 namespace {
 
-constexpr float kStill = 0.05f;  // m/s
 // How long the car stands still at the path's end before the bay is read: the corner triggers
 // answer in the physics step after the car has come to rest.
 constexpr float kSettle = 0.15f;

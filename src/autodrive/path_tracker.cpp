@@ -7,7 +7,6 @@ namespace bl::autodrive {
 
 namespace {
 
-constexpr float kStill = 0.05f;        // m/s: standing still, for shifting
 constexpr float kAtEnd = 0.02f;        // m short of a stretch's end counts as there
 constexpr float kAligned = 0.08f;      // of full lock: the wheel is where the stretch starts
 constexpr float kAlignLimit = 1.0f;    // s at most spent turning the wheel at a standstill

@@ -27,6 +27,9 @@ struct CarReading {
   Lever lever = Lever::Park;
 };
 
+// Slower than this (m/s) the car stands still: the driver may shift, or count the time stood.
+inline constexpr float kStill = 0.05f;
+
 // What the driver presses.
 struct DriveCommand {
   float pedal = 0.f;  // +1 full gas .. -1 full brake

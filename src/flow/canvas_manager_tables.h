@@ -24,8 +24,6 @@ inline void hide(Object* o) {
   if (o) o->set_active(false);
 }
 
-inline bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 inline void hide_all(const std::vector<Object*>& table) {
   for (Object* o : table) hide(o);
 }

@@ -5,6 +5,7 @@
 #include "flow/canvas_manager.h"
 #include "garage/flow.h"
 #include "garage/res.h"
+#include "garage/vantor_customizer_example.h"
 #include "platform/core/engine.h"
 #include "platform/core/file_read.h"
 #include "platform/core/file_write.h"
@@ -72,7 +73,10 @@ bool import_dropped_picture(Engine& engine, const std::filesystem::path& source,
   }
   const bool ok = import_picture(source, engine.app().data_folder(), *prefs, message);
   if (ok)
-    if (res* loader = engine.find_component<res>()) loader->load();  // at once, not only at the next load
+    if (res* loader = engine.find_component<res>()) {
+      loader->load();  // at once, not only at the next load
+      if (Vantor_CustomizerExample* customizer = Vantor_CustomizerExample::Instance(engine)) customizer->wear_new_picture();
+    }
   log_info("picture: %s", message.c_str());
   return ok;
 }

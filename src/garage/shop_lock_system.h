@@ -11,7 +11,7 @@
 //   wheel settings -                               -               SusChamberPrice     none: paid at every save
 //
 // Price labels read "Cost : " and the price: plain decimal for the plain colour, the "##,### "
-// pattern (grouped, one trailing space, no digits for 0) for the others.
+// pattern (grouped, one trailing space; a free item reads "Cost : 0 ") for the others.
 //
 // A purchase is one transaction (coins and item, or coins and tuning): all of it or nothing. A
 // refused purchase (too few coins, or a store that cannot write) changes nothing and shows

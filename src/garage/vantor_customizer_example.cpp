@@ -117,7 +117,11 @@ void Vantor_CustomizerExample::update() {
 // the list: the saved finish keeps being applied while one is open).
 void Vantor_CustomizerExample::restore_body(int car) {
   const PrefStore& prefs = prefs_of(engine());
-  if (prefs.get_int("Decal", 0) == 1) return;
+  if (prefs.get_int("Decal", 0) == 1) {
+    wear_picture();
+    return;
+  }
+  pictured_body_ = 0;
   if (const Flow* flow = Flow::instance) {
     if (open(flow->BasicColorPanel) || open(flow->CandyColorPanel) || open(flow->ArmyColorPanel) ||
         open(flow->SpecialColorPanel))
@@ -132,6 +136,21 @@ void Vantor_CustomizerExample::restore_body(int car) {
     if (const Color* c = color_at(prefs.get_int(key_.make("Car", car, "BodyColor"), 0), "saved paint colour"))
       body->material.color = *c;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Decal" 1: the picture is the car's finish, but nothing saved puts it back every frame. Each
+// body gets it once as it comes on show, so an imported picture shows on the car at once and a
+// previewed decal is not undone under the player's eyes.
+void Vantor_CustomizerExample::wear_picture() {
+  MeshRenderer* body = body_renderer();
+  if (!body) return;
+  const std::string* picture = texture_at(kPictureSlot, "picture slot");
+  if (!picture) return;
+  if (body->object().id() == pictured_body_ && *picture == pictured_texture_) return;
+  body->material.main_texture = *picture;
+  pictured_body_ = body->object().id();
+  pictured_texture_ = *picture;
 }
 
 // ---------------------------------------------------------------------------------------------

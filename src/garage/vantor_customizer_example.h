@@ -10,7 +10,9 @@
 // Saved look of car i (integers, absent reads 0): "Car<i>Body" 1 = the finish is the texture slot
 // "Car<i>BodyTexture"; "Car<i>BodyCol" 1 = the finish is the paint colour "Car<i>BodyColor";
 // "Car<i>Neon" 1 with "Car<i>NeonColor"; "Car<i>Rim". The global "Decal" 1 means the player's
-// picture (slot 18) is on the body: the body restore then stands aside.
+// picture (slot 18) is on the body: the body restore then stands aside, and the picture is put on
+// each body that comes on show once (and again when slot 18 takes another picture), so the car
+// wears it from the start of the garage while a decal previewed over it stays until the car changes.
 //
 // The render data it changes: the Material of the MeshRenderer on the first active object tagged
 // "Body" (colour = paint, main texture = a name in the TextureTable) and the Projector on the
@@ -61,6 +63,8 @@ class Vantor_CustomizerExample final : public Component {
   bool NeonLight = false;                   // a neon preview is lit; every garage Back clears it
 
   static constexpr int kPictureSlot = 18;
+  // A new picture came into slot 18 (a dropped file): the body on show wears it on the next frame.
+  void wear_new_picture() { pictured_body_ = 0; }
 
   // The customiser of the scene: the cached one, else the first in the scene (then cached).
   static Vantor_CustomizerExample* Instance(Engine& engine);
@@ -116,6 +120,10 @@ class Vantor_CustomizerExample final : public Component {
   static inline Vantor_CustomizerExample* instance_ = nullptr;
   PrefKey key_;
   std::uint64_t neon_id_ = 0;  // NeonProjector's id, to check it still lives
+  std::uint64_t pictured_body_ = 0;  // the body the picture was last put on ("Decal" 1)
+  std::string pictured_texture_;     // ... and the slot 18 texture it got
+
+  void wear_picture();
 };
 
 // Every change of `slider` calls `set` on the customiser, while it lives and runs. By id, since

@@ -3,6 +3,7 @@
 #include "flow/canvas_manager.h"
 #include "level/end_of_level_view.h"
 #include "level/get_trigger.h"
+#include "level/level_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
@@ -20,6 +21,9 @@ void gear_lever_park(Vantor_UIDashboardButton& lever, int position) {
   if (position != 0) return;
   Engine& engine = lever.engine();
   if (!bay_holds_car(engine)) return;
+  // Behind the pause panel the level stands still, and behind a crash or time-up panel it has
+  // already ended: parking there would open a second panel.
+  if (level_covered(engine)) return;
   CanvasManager* menu = CanvasManager::instance;
   if (menu && menu->CameraOrbitCanvas) menu->CameraOrbitCanvas->set_active(false);
   if (Object* dashboard = engine.find_with_tag("VantorCanvas"))

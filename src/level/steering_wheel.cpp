@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/rect_layout.h"
 
 namespace bl {
@@ -42,6 +43,7 @@ float SteeringWheel::radius() const {
 bool SteeringWheel::grab(glm::vec2 p) {
   const glm::vec2 d = p - centre();
   if (glm::length(d) > radius() || glm::length(d) < 1.f) return false;
+  if (covered_at(engine(), object(), p)) return false;  // a panel over the wheel takes the press
   grabbed_ = true;
   last_bearing_ = bearing(d);
   return true;

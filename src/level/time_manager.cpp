@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "flow/canvas_manager.h"
+#include "level/level_panels.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/number_text.h"
@@ -39,13 +39,11 @@ void TimeManager::on_destroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-bool TimeManager::level_complete_showing() const {
-  const CanvasManager* menu = CanvasManager::instance;
-  return menu && menu->LevelCompletePanel && menu->LevelCompletePanel->active_in_hierarchy();
-}
-
 void TimeManager::update() {
-  if (CurrentTime > 0.f && !level_complete_showing()) {
+  // Once the level has ended otherwise (parked or crashed) the countdown stands where it was and
+  // its panel stays hidden: a level ends once.
+  if (other_end_panel_showing(engine(), FailPanel)) return;
+  if (CurrentTime > 0.f) {
     const float dt = engine().time().delta_time;
     CurrentTime -= dt;
     if (Text) {

@@ -1,9 +1,11 @@
 // TimeManager: the Impossible countdown on StarBox entry 1. It counts down from StartTime (set by
 // the level launch before the box is shown) from its first frame, without waiting for the start
 // intro, shows the time left in Text as minutes and seconds, and drains StarImage at 1 / StartTime
-// per second. While the level-complete panel is open it stands still. Once the time is used up
-// (CurrentTime at or below 0) it shows FailPanel, again every frame, and the text keeps its last
-// value; the time-out sends no event, leaves the car alone and requests no advert.
+// per second. Once the level has ended otherwise (the level-complete or the crash panel is open)
+// it stands still and its panel stays hidden: a level ends once (level_panels.h). Once the time
+// is used up (CurrentTime at or below 0) it shows FailPanel, again every frame, and the text keeps
+// its last value; the time-out sends no event and requests no advert, and the car, left alone,
+// takes no more of the player's controls while the panel covers the level.
 //
 // The clock text rounds the time left to whole seconds (halves up) before it splits minutes from
 // seconds, so 59.7 s reads 01:00 and 119.6 s reads 02:00, never 00:60; a last step below zero
@@ -42,7 +44,6 @@ class TimeManager final : public Component {
   void on_destroy() override;
 
  private:
-  bool level_complete_showing() const;
   std::string text_;  // reused every frame
 };
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "platform/core/asset_read.h"
 #include "platform/core/log.h"
 #include "platform/render/mesh_library.h"
 #include "scenes/content_levels.h"
@@ -229,6 +230,13 @@ void read_shop(const std::filesystem::path& folder, GameContent& out) {
   read_price_list(file, root["rim_price"], Field("rim_price"), out.rims.size(), "rim of rims.json", shop.rim_price);
 }
 
+// The folder as a folder on the file system, or, where SDL's file streams reach into a phone
+// app's package (whose folders no file system call sees), by the first file read from it.
+bool content_folder_reachable(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_directory(folder, ec) || asset_exists(folder / "cars.json");
+}
+
 }  // namespace
 
 // =============================================================================================
@@ -244,7 +252,7 @@ std::filesystem::path content_folder() {
 bool load_content(const std::filesystem::path& folder, GameContent& out, std::string& error) {
   GameContent fresh;
   try {
-    if (!std::filesystem::is_directory(folder))
+    if (!content_folder_reachable(folder))
       throw ContentFault{folder.string() + ": the content folder does not exist"};
     read_cars(folder, fresh);
     read_levels(folder, fresh);

@@ -23,15 +23,17 @@ void look_from(Object& o, const Vec3& from, const Vec3& at) {
 }
 
 // Viewpoints around the car on show (showroom-local), by the index the game asks for:
-// 0 title, 1 showroom, 2 customisation overview, 3 wheels and neon, 4 paint and decals. The last
-// two are moved along their lines to fit the car between the garage's title and its panels on
-// each screen (ViewFraming, set up with the garage); paint and decals look down on the car's
+// 0 title, 1 showroom, 2 customisation overview, 3 wheels and neon, 4 paint and decals. The
+// title view looks past the car's left so that it stands to the right of the menu's buttons.
+// Every viewpoint stands inside the backdrop's 9 m wall. Views 3 and 4 are moved along their
+// lines to fit the car between the garage's title and its panels on each screen (ViewFraming,
+// set up with the garage), never out past that wall; paint and decals look down on the car's
 // side, so that the car lies along the wide band those panels leave.
 struct Viewpoint {
   Vec3 from, at;
 };
 constexpr Viewpoint kViews[] = {
-    {{6.5f, 2.4f, 7.5f}, {0.f, 0.8f, 0.f}},
+    {{5.5f, 2.3f, 6.4f}, {2.8f, 1.f, -2.4f}},
     {{3.3f, 1.45f, 4.2f}, {0.f, 0.5f, 0.f}},
     {{-5.6f, 2.6f, 4.2f}, {0.f, 0.6f, 0.f}},
     {{3.8f, 0.55f, 0.6f}, {0.f, 0.35f, 0.f}},

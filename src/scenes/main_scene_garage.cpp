@@ -52,6 +52,7 @@
 #include "platform/vehicle/vantor_car_controller_v3.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 #include "platform/ui/back_key.h"
+#include "platform/ui/edge_anchor.h"
 #include "scenes/close_panel.h"
 #include "scenes/customise_entry.h"
 #include "scenes/garage_textures.h"
@@ -65,7 +66,6 @@ namespace bl {
 
 namespace {
 
-constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kBarPos{0.f, -300.f};
 constexpr glm::vec2 kPanelPos{0.f, -225.f};
 constexpr glm::vec2 kPanelSize{1240.f, 250.f};
@@ -350,7 +350,8 @@ void build_garage_notices(Garage& g) {
   ui::label(e, &cover, "Label", "Opening the decal shop", {0.f, 0.f}, {900.f, 60.f}, 44.f);
   g.flow.Transission = &cover;
 
-  Object& ok = ui::hidden(ui::panel(e, &g.root, "OkPanel", {0.f, 40.f}, {600.f, 260.f}));
+  // The question and the notice are modal: nothing behind them answers until they are closed.
+  Object& ok = ui::modal(e, ui::hidden(ui::panel(e, &g.root, "OkPanel", {0.f, 40.f}, {600.f, 260.f})));
   ui::label(e, &ok, "Message", "Done with the decals?", {0.f, 70.f}, {560.f, 50.f}, 36.f).bold = true;
   Button& yes = ui::button(e, &ok, "YesBtn", "Done", {-130.f, -60.f}, {220.f, 84.f}, bl::bind(g.flow, "Ok"),
                            ui::kAccentColor);
@@ -360,7 +361,7 @@ void build_garage_notices(Garage& g) {
   ui::answers_back(no, BackKey::kQuestion);
   g.flow.OkPanel = &ok;
 
-  Object& coins = ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f}));
+  Object& coins = ui::modal(e, ui::hidden(ui::panel(e, &g.root, "CoinsError", {0.f, 40.f}, {560.f, 260.f})));
   ui::label(e, &coins, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
   ui::label(e, &coins, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &coins, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 84.f});
@@ -509,12 +510,15 @@ void build_garage(MainScene& s) {
   canvas_cam.add<CanvasCamera>();
   Text& title = ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f);
   title.bold = true;
+  ui::under_bar(title.object(), s.cm.TopBar);
   Text& hint = ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
                          {900.f, 34.f}, 24.f);
+  ui::under_bar(hint.object(), s.cm.TopBar);
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =
       ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
   ui::keep_to_edge(ui::answers_back(garage_back, BackKey::kStep).object(), 1.f, -1.f);
+  garage_back.object().get<EdgeAnchor>()->inset = ui::kTopBarInset;  // in the top bar, however tall both grow
 
   flow.MainButtons = &button_bar(g, "MainButtons", {{"Paint", "MainColor"}, {"Decals", "DecalsButton"},
                                                     {"Wheels", "MainWheels"}, {"Neon", "NeonColor"}},

@@ -27,16 +27,17 @@ void build_help(MainScene& s) {
   HelpCard& card = help.add<HelpCard>();
 
   Object& root = ui::hidden(ui::panel(e, &s.canvas, "HelpCard", {0.f, 0.f}, {1280.f, 720.f}, {0.f, 0.f, 0.f, 0.55f}));
-  root.add<TapBlocker>();  // the card takes every tap until it closes
-  Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 640.f});
-  ui::label(e, &panel, "Title", "How to play", {0.f, 260.f}, {980.f, 70.f}, 52.f).bold = true;
-  ui::label(e, &panel, "Goal", kGoal, {0.f, 170.f}, {980.f, 80.f}, 28.f);
+  root.add<TapBlocker>().whole_screen = true;  // the card takes every tap until it closes
+  // Clear of the advert banner's 50 units at the top (or the bottom) of the screen.
+  Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 590.f});
+  ui::label(e, &panel, "Title", "How to play", {0.f, 245.f}, {980.f, 70.f}, 52.f).bold = true;
+  ui::label(e, &panel, "Goal", kGoal, {0.f, 165.f}, {980.f, 80.f}, 28.f);
   ui::label(e, &panel, "ControlsTitle", "Controls", {-250.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
   Text& controls = ui::label(e, &panel, "Controls", HelpCard::controls_for(InputDevice::Keyboard), {-250.f, -10.f},
                              {490.f, 160.f}, 24.f);
   ui::label(e, &panel, "ScoringTitle", "Stars and the clock", {260.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
   ui::label(e, &panel, "Scoring", kScoring, {260.f, -10.f}, {480.f, 160.f}, 24.f);
-  ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -245.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor)
+  ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -230.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor)
       .first_focus = true;
   card.Card = &root;
   card.ControlsText = &controls;
@@ -44,7 +45,7 @@ void build_help(MainScene& s) {
   if (s.cm.MainPanel)
     ui::button(e, s.cm.MainPanel, "HowToPlayBtn", "How to play", {170.f, -300.f}, {300.f, 96.f}, bind(card, "Open"));
   if (s.cm.PausePanel)
-    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {300.f, 245.f}, {96.f, 96.f}, bind(card, "Open"));
+    ui::button(e, s.cm.PausePanel, "HelpBtn", "?", {287.f, pause_panel::kTitleRow}, {96.f, 96.f}, bind(card, "Open"));
 }
 
 }  // namespace bl

@@ -19,6 +19,7 @@
 #include "level/time_manager.h"
 #include "platform/core/operations.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_dashboard_display.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -29,7 +30,6 @@ namespace bl {
 
 namespace {
 
-constexpr glm::vec2 kScreen{1280.f, 720.f};
 constexpr glm::vec2 kPanelButton{200.f, 84.f};
 constexpr Color kControlColor{1.f, 1.f, 1.f, 0.35f};
 
@@ -74,8 +74,8 @@ void build_clocks(MainScene& s, Object& hud) {
   clock.StarImage->fill_method = FillMethod::Horizontal;
   clock.StarImage->raycast_target = false;
   // Centred on the screen, though it hangs from the clock box (and so undoes the box's moves).
-  Object& fail = ui::hidden(
-      ui::keep_to_edge(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f}, {720.f, 400.f}), -1.f, 1.f));
+  Object& fail = ui::modal(e, ui::hidden(ui::keep_to_edge(ui::panel(e, &countdown, "FailPanel", {470.f, -280.f},
+                                                                    {720.f, 400.f}), -1.f, 1.f)));
   ui::label(e, &fail, "Title", "Time is up", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;
   ui::label(e, &fail, "Detail", "Park before the countdown runs out.", {0.f, 50.f}, {680.f, 40.f}, 28.f);
   fail_buttons(s, fail, -110.f);
@@ -135,7 +135,21 @@ void build_dashboard(MainScene& s, Object& hud) {
   control(e, driving, "Gas", "Gas", {545.f, -240.f}, {130.f, 180.f}, ControlKind::Gas);
   control(e, driving, "Brake", "Brake", {400.f, -260.f}, {130.f, 140.f}, ControlKind::Brake);
   control(e, driving, "Handbrake", "Hand", {260.f, -270.f}, {120.f, 110.f}, ControlKind::Handbrake);
-  control(e, driving, "StartEngine", "Engine", {-545.f, -100.f}, {140.f, 96.f}, ControlKind::StartEngine);
+  // The Engine pad says whether the engine runs: lit in the accent over "ON", the plain pad's
+  // grey over "OFF".
+  Object& engine_pad =
+      control(e, driving, "StartEngine", "Engine", {-545.f, -100.f}, {140.f, 96.f}, ControlKind::StartEngine).object();
+  if (Object* label = engine_pad.find_child("Label")) {
+    label->set_local_position({0.f, 16.f, 0.f});
+    label->get<RectLayout>()->size = {140.f, 40.f};
+  }
+  Text& state = ui::label(e, &engine_pad, "State", "OFF", {0.f, -20.f}, {140.f, 36.f}, 24.f);
+  state.bold = true;
+  state.outline = true;
+  display.engine_pad = engine_pad.get<Image>();
+  display.engine_text = &state;
+  display.engine_on_color = {ui::kAccentColor.r, ui::kAccentColor.g, ui::kAccentColor.b, 0.6f};
+  display.engine_off_color = kControlColor;
   Vantor_UIDashboardButton& lever = gear_lever(e, driving);
 
   // A dark plate under the readouts: white figures over the lot's white lines would be lost.
@@ -149,11 +163,15 @@ void build_dashboard(MainScene& s, Object& hud) {
   for (Object* readout : {&plate, &display.speed_text->object(), &unit.object(), &display.gear_text->object()})
     ui::keep_to_edge(*readout, -1.f);
 
-  Object& hint = ui::keep_to_side(ui::panel(e, &driving, "ShiftHint", {330.f, 60.f}, {300.f, 90.f}), 1.f);  // by the lever
-  ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
+  // By the lever; from the bumper, where the bay lies ahead on the horizon beside the lever at
+  // the start, lower down (ShiftHint shows the one for the view).
   ShiftHint& watch = driving.add<ShiftHint>();
   watch.lever = &lever;
-  watch.Hint = &hint;
+  for (const auto& [name, y] : {std::pair{"ShiftHint", 60.f}, std::pair{"BumperShiftHint", -100.f}}) {
+    Object& hint = ui::keep_to_side(ui::panel(e, &driving, name, {330.f, y}, {300.f, 90.f}), 1.f);
+    ui::label(e, &hint, "Label", "Shift to D to drive", {0.f, 0.f}, {290.f, 80.f}, 28.f).bold = true;
+    (y > 0.f ? watch.Hint : watch.BumperHint) = &hint;
+  }
   s.cm.display = &display;
 
   // The park arrow points at the lever's P from just left of it, clear of the letter, and goes
@@ -193,7 +211,10 @@ void build_level_hud(MainScene& s) {
 // =============================================================================================
 void build_end_panels(MainScene& s) {
   Engine& e = s.engine;
-  Object& complete = ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, 0.f}, {760.f, 480.f}));
+  // Each panel over the level is modal: the HUD under it, still in view, takes no tap. The
+  // parked panel stands a little low, its top clear of the clock box in the top left corner.
+  Object& complete =
+      ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "LevelCompletePanel", {0.f, -10.f}, {760.f, 450.f})));
   ui::label(e, &complete, "Title", "Parked!", {0.f, 170.f}, {680.f, 80.f}, 60.f).bold = true;
   LevelComplete& outcome = complete.add<LevelComplete>();
   // Three empty slots under the stars, so one star or two read as a rating out of three and
@@ -220,20 +241,21 @@ void build_end_panels(MainScene& s) {
   s.cm.LevelCompletePanel = &complete;
 
   // Between the two sensor bars, which stay readable above and below it.
-  Object& crash = ui::hidden(ui::panel(e, &s.canvas, "LevelFailedPanel", {0.f, 0.f}, {720.f, 380.f}));
+  Object& crash = ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "LevelFailedPanel", {0.f, 0.f}, {720.f, 380.f})));
   ui::label(e, &crash, "Title", "Crashed!", {0.f, 120.f}, {680.f, 70.f}, 56.f).bold = true;
   ui::label(e, &crash, "Detail", "Mind the walls, cones and parked cars.", {0.f, 50.f}, {680.f, 40.f}, 28.f);
   fail_buttons(s, crash, -110.f);
   s.crash_panel = &crash;
 
   // The steering and help buttons flank the title; the idle creep's switch sits under the
-  // buttons, and the sound settings add their row at the panel's foot (y -205).
-  Object& pause = ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, 0.f}, {720.f, 620.f}));
-  ui::label(e, &pause, "Title", "Paused", {0.f, 225.f}, {680.f, 80.f}, 60.f).bold = true;
+  // buttons, and the sound settings add their row at the panel's foot (pause_panel's rows).
+  Object& pause = ui::modal(e, ui::hidden(ui::panel(e, &s.canvas, "PausePanel", {0.f, pause_panel::kCentreY},
+                                                    {pause_panel::kWidth, pause_panel::kHeight})));
+  ui::label(e, &pause, "Title", "Paused", {0.f, pause_panel::kTitleRow}, {300.f, 80.f}, 60.f).bold = true;
   static constexpr const char* kPauseNames[] = {"HomeBtn", "RestartBtn", "ResumeBtn"};
   static constexpr const char* kPauseTexts[] = {"Home", "Restart", "Resume"};
   static constexpr const char* kPauseOps[] = {"Home", "Restart", "Resume"};
-  button_row(s, pause, 75.f, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
+  button_row(s, pause, pause_panel::kActionRow, kPauseNames, kPauseTexts, kPauseOps, 2);  // resume
   s.cm.PausePanel = &pause;
 }
 

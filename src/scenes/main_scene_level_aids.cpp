@@ -47,7 +47,8 @@ void build_steering(MainScene& s, Object& holder) {
   choice.Wheel = &ui::hidden(ui::keep_to_edge(wheel.object(), -1.f, -1.f));
 
   if (s.cm.PausePanel) {
-    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-250.f, 245.f}, {200.f, 96.f},
+    Button& toggle = ui::button(e, s.cm.PausePanel, "SteeringBtn", "Steer: arrows", {-235.f, pause_panel::kTitleRow},
+                                {200.f, 96.f},
                                 bind(choice, "Toggle"));
     if (Object* label = toggle.object().find_child("Label")) {
       choice.Label = label->get<Text>();
@@ -63,9 +64,13 @@ void build_idle_creep(MainScene& s, Object& holder) {
   register_idle_creep_operations();
   IdleCreepChoice& creep = holder.add<IdleCreepChoice>();
   if (!s.cm.PausePanel) return;
-  Button& toggle = ui::button(s.engine, s.cm.PausePanel, "CreepBtn", "Creep: on", {0.f, -70.f}, {240.f, 96.f},
+  Button& toggle = ui::button(s.engine, s.cm.PausePanel, "CreepBtn", "Creep: on",
+                              {pause_panel::kCreepX, pause_panel::kSettingsRow}, {200.f, 96.f},
                               bind(creep, "Toggle"));
-  if (Object* label = toggle.object().find_child("Label")) creep.Label = label->get<Text>();
+  if (Object* label = toggle.object().find_child("Label")) {
+    creep.Label = label->get<Text>();
+    creep.Label->font_size = 30.f;  // "Creep: off" within the button's edges
+  }
 }
 
 }  // namespace

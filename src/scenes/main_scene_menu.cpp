@@ -6,6 +6,8 @@
 #include "platform/ui/rect_layout.h"
 #include "flow/quit_question.h"
 #include "platform/ui/back_key.h"
+#include "platform/ui/edge_anchor.h"
+#include "platform/ui/touch_size.h"
 #include "platform/ui/tap_blocker.h"
 #include "scenes/close_panel.h"
 #include "scenes/main_scene_parts.h"
@@ -13,16 +15,14 @@
 
 namespace bl {
 
-namespace {
-constexpr glm::vec2 kScreen{1280.f, 720.f};
-}
-
 // =============================================================================================
 // TopBar with the coin label, and the main panel
 // =============================================================================================
 void build_top_bar_and_main_panel(MainScene& s) {
   Engine& e = s.engine;
   Object& top = ui::stretch_across(ui::keep_to_edge(ui::panel(e, &s.canvas, "TopBar", {0.f, 325.f}, {1280.f, 70.f}), 1.f));
+  // Tall enough for its buttons grown to their touch size, its top kept at the screen's top.
+  top.add<TouchSize>().padding = 2.f * ui::kTopBarInset;
   // The count starts just after its coin, whatever its length; both at the screen's right.
   ui::keep_to_side(ui::image(e, &top, "CoinIcon", {430.f, 0.f}, {40.f, 40.f}, "coin", ui::kAccentColor).object(), 1.f);
   Text& coins = ui::label(e, &top, "CoinText", "", {548.f, 0.f}, {180.f, 50.f}, 32.f);
@@ -52,7 +52,8 @@ void build_top_bar_and_main_panel(MainScene& s) {
 void build_mode_panel(MainScene& s) {
   Engine& e = s.engine;
   Object& mode = ui::hidden(ui::node(e, &s.canvas, "ModePanel", {0.f, 0.f}, kScreen));
-  ui::label(e, &mode, "Title", "Choose a mode", {0.f, 200.f}, {900.f, 70.f}, 52.f).bold = true;
+  // Low enough to keep clear of the top bar grown on the densest phone screens.
+  ui::label(e, &mode, "Title", "Choose a mode", {0.f, 190.f}, {900.f, 70.f}, 52.f).bold = true;
   Button& normal = ui::button(e, &mode, "NormalBtn", "Normal", {-230.f, 0.f}, {380.f, 220.f}, bind(s.cm, "SetMode"));
   normal.first_focus = true;
   ui::label(e, &normal.object(), "Hint", "Park at your own pace", {0.f, -70.f}, {360.f, 36.f}, 22.f);
@@ -70,6 +71,7 @@ void build_back_button_and_transitions(MainScene& s) {
   Button& back = ui::answers_back(
       ui::button(e, &s.canvas, "BackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bind(s.cm, "Back")), BackKey::kStep);
   ui::hidden(ui::keep_to_edge(back.object(), 1.f, -1.f));
+  back.object().get<EdgeAnchor>()->inset = ui::kTopBarInset;  // in the top bar, however tall both grow
   s.cm.BackBtn = &back.object();
 
   static constexpr const char* kLines[] = {"Next bay coming up", "Warming up the engine"};
@@ -114,7 +116,7 @@ void build_quit_question(MainScene& s) {
   Engine& e = s.engine;
   QuitQuestion& question = e.create("Quit").add<QuitQuestion>();
   Object& root = ui::hidden(ui::panel(e, &s.canvas, "QuitPanel", {0.f, 0.f}, kScreen, {0.f, 0.f, 0.f, 0.55f}));
-  root.add<TapBlocker>();  // the question takes every tap until it is answered
+  root.add<TapBlocker>().whole_screen = true;  // the question takes every tap until it is answered
   Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {640.f, 300.f});
   ui::label(e, &panel, "Title", "Quit Bayline?", {0.f, 80.f}, {600.f, 70.f}, 48.f).bold = true;
   ui::label(e, &panel, "Detail", "Your cars, coins and levels are saved.", {0.f, 20.f}, {600.f, 40.f}, 28.f);

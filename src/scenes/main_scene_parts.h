@@ -6,6 +6,7 @@
 
 #include "flow/canvas_manager.h"
 #include "platform/core/engine.h"
+#include "platform/ui/canvas.h"
 #include "scenes/content.h"
 #include "scenes/season_table.h"
 
@@ -57,6 +58,24 @@ void build_level_aids(MainScene& scene);
 
 // main_scene_help.cpp
 void build_help(MainScene& scene);
+
+// The whole reference canvas, the size of every full-screen panel and layer.
+inline constexpr glm::vec2 kScreen{Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+
+// The pause panel, which several builders fill (its own buttons, the steering and help buttons,
+// the idle creep's switch, the sound settings): its three rows, top to bottom, as y on the panel.
+// It stands between the HUD's top (the clock box, the view and pause buttons) and its bottom (the
+// pads and the readouts), so nothing of the HUD is half covered by it and half showing.
+namespace pause_panel {
+inline constexpr float kWidth = 700.f;
+inline constexpr float kHeight = 400.f;
+inline constexpr float kCentreY = 20.f;
+inline constexpr float kTitleRow = 130.f;     // the title, flanked by the steering and help buttons
+inline constexpr float kActionRow = 0.f;      // home, restart, resume
+inline constexpr float kSettingsRow = -130.f; // the idle creep's switch, then the sound settings
+inline constexpr float kCreepX = -230.f;
+inline constexpr float kSoundX = 110.f;
+}  // namespace pause_panel
 
 // The address the main panel's and the popup's buttons open.
 inline constexpr const char* kMoreGamesUrl = "https://bayline.example/more-games";

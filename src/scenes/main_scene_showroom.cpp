@@ -29,7 +29,7 @@ constexpr float kShowroomCarYaw = -5.f;
 // marker the controller lights for cars 0 to 4.
 void build_class_tabs(MainScene& s, Object& garage) {
   Engine& e = s.engine;
-  Object& tabs = ui::node(e, &garage, "ClassTabs", {0.f, 250.f}, {1100.f, 70.f});
+  Object& tabs = ui::under_bar(ui::node(e, &garage, "ClassTabs", {0.f, 250.f}, {1100.f, 70.f}), s.cm.TopBar);
   for (int k = 0; k < kClassTabs; ++k) {
     const CarDef& car = s.content.cars[std::size_t(k)];
     const std::string& name = s.content.car_classes[std::size_t(car.car_class)];
@@ -75,6 +75,7 @@ void build_purchase(MainScene& s, Object& garage) {
   Button& buy = ui::button(e, &garage, "BuyBtn", "Buy", {380.f, -300.f}, {220.f, 70.f}, bind(s.cm, "Buy"),
                            ui::kAccentColor);
   buy.first_focus = true;
+  ui::over_button(price.object(), &buy.object());
   s.cm.BuyBtn = &buy.object();
 
   // The customise button opens the garage's customisation panels, which come with the garage.
@@ -87,9 +88,10 @@ void build_purchase(MainScene& s, Object& garage) {
 
 // ---------------------------------------------------------------------------------------------
 // CoinsError: the controller opens it on a refused purchase and never closes it; its button does.
+// A notice is modal: the class tabs, the arrows and the buy button behind it wait until it closes.
 void build_coins_error(MainScene& s, Object& garage) {
   Engine& e = s.engine;
-  Object& notice = ui::hidden(ui::panel(e, &garage, "CoinsError", {0.f, 0.f}, {560.f, 260.f}));
+  Object& notice = ui::modal(e, ui::hidden(ui::panel(e, &garage, "CoinsError", {0.f, 0.f}, {560.f, 260.f})));
   ui::label(e, &notice, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
   ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
   Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});

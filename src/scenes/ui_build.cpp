@@ -3,7 +3,9 @@
 #include "platform/ui/back_key.h"
 #include "platform/ui/edge_anchor.h"
 #include "platform/ui/rect_layout.h"
+#include "platform/ui/tap_blocker.h"
 #include "platform/ui/touch_size.h"
+#include "platform/ui/keep_clear.h"
 
 namespace bl::ui {
 
@@ -59,11 +61,30 @@ Object& keep_to_edge(Object& o, float edge, float side) {
   return o;
 }
 
+Object& modal(Engine& engine, Object& panel) {
+  node(engine, &panel, "Backdrop", {0.f, 0.f}, {0.f, 0.f}).add<TapBlocker>().whole_screen = true;
+  return panel;
+}
+
 Object& keep_to_side(Object& o, float side) { return keep_to_edge(o, 0.f, side); }
 
 Object& stretch_across(Object& o) {
   EdgeAnchor& a = o.get<EdgeAnchor>() ? *o.get<EdgeAnchor>() : o.add<EdgeAnchor>();
   a.stretch = true;
+  return o;
+}
+
+Object& under_bar(Object& o, Object* bar) {
+  if (bar) o.add<KeepClear>().Of = bar;  // below it, its top kept at the screen's top
+  return o;
+}
+
+Object& over_button(Object& o, Object* button) {
+  if (!button) return o;
+  KeepClear& clear = o.add<KeepClear>();
+  clear.Of = button;
+  clear.side = 1.f;
+  clear.reach = 0.5f;
   return o;
 }
 

@@ -27,6 +27,10 @@ inline constexpr Color kAccentColor{0.96f, 0.76f, 0.09f, 1.f};
 inline constexpr Color kDangerColor{0.84f, 0.16f, 0.24f, 1.f};
 inline constexpr Color kLockColor{0.1f, 0.1f, 0.12f, 0.82f};
 
+// The menus' top bar: 70 units tall, its buttons 56, so 7 clear above and below them; on a dense
+// phone screen it grows with them and keeps that padding.
+inline constexpr float kTopBarInset = 7.f;
+
 // An empty UI object (RectLayout only).
 Object& node(Engine& engine, Object* parent, std::string name, glm::vec2 pos, glm::vec2 size);
 // A UI object with a plain coloured background.
@@ -52,6 +56,15 @@ Object& keep_to_edge(Object& o, float edge, float side = 0.f);
 Object& keep_to_side(Object& o, float side);
 // A bar laid out across the reference canvas, stretched across a wider screen.
 Object& stretch_across(Object& o);
+// Keeps `o` as far below `bar` as laid out when the bar grows for touch-sized buttons, and as far
+// above `button` when the button grows about its middle (keep_clear.h).
+Object& under_bar(Object& o, Object* bar);
+Object& over_button(Object& o, Object* button);
+
+// Makes `panel` modal: its first child (call this before adding any other), a whole-screen
+// TapBlocker that draws nothing, takes every tap that misses the panel's own buttons, so nothing
+// drawn before the panel (the HUD under a level's panels) answers while it shows.
+Object& modal(Engine& engine, Object& panel);
 
 // The button the way back (a phone's back button, Esc, the gamepad's B) presses while it shows,
 // at `layer` (BackKey: a screen's Back, a notice's close, a question's No).

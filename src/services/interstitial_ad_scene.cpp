@@ -8,7 +8,7 @@ namespace bl {
 
 namespace {
 
-const FullScreenAdTexts kTexts{
+const FullScreenAdTexts kInterstitialTexts{
     .component = "InterstitialAdScene",
     .loaded = "Interstitial ad loaded.",
     .failed = "Interstitial ad failed to load with error: ",
@@ -23,7 +23,7 @@ const FullScreenAdTexts kTexts{
 }  // namespace
 
 InterstitialAdScene::InterstitialAdScene()
-    : FullScreenAdScene(AdFormat::Interstitial, &Settings::interstitial_placement, kTexts) {}
+    : FullScreenAdScene(AdFormat::Interstitial, &Settings::interstitial_placement, kInterstitialTexts) {}
 
 void InterstitialAdScene::awake() {
   instance = this;

@@ -9,7 +9,7 @@ namespace bl {
 
 namespace {
 
-const FullScreenAdTexts kTexts{
+const FullScreenAdTexts kRewardedTexts{
     .component = "RewardedVideoAdScene",
     .loaded = "RewardedVideo ad loaded.",
     .failed = "RewardedVideo ad failed to load with error: ",
@@ -26,7 +26,7 @@ const FullScreenAdTexts kTexts{
 }  // namespace
 
 RewardedVideoAdScene::RewardedVideoAdScene()
-    : FullScreenAdScene(AdFormat::RewardedVideo, &Settings::rewarded_placement, kTexts) {}
+    : FullScreenAdScene(AdFormat::RewardedVideo, &Settings::rewarded_placement, kRewardedTexts) {}
 
 void RewardedVideoAdScene::awake() {
   instance = this;

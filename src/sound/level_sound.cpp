@@ -11,8 +11,6 @@ namespace bl {
 
 namespace {
 
-bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
-
 // Each star's chime a major third above the last.
 constexpr float kStarPitch[] = {1.f, 1.26f, 1.5f};
 

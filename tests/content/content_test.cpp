@@ -6,12 +6,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/ads/house_ad_cards.h"
+#include "platform/settings/settings.h"
 #include "scenes/content.h"
 #include "scenes/content_levels.h"
 #include "scenes/content_reader.h"
+#include "support/phone_package.h"
 
 namespace bl {
 namespace {
@@ -255,6 +259,40 @@ TEST(Content, EnvironmentPicksTheContentFolder) {
   EXPECT_EQ(content_folder(), fs::path(BAYLINE_CONTENT_DIR));
   ::unsetenv("BAYLINE_CONTENT_DIR");
   EXPECT_EQ(content_folder(), fs::path(BAYLINE_CONTENT_DIR));
+}
+
+// On a phone the content folder is in the app's package, where only SDL's file streams reach and
+// no file system call finds a folder: found there, it loads as from the disk, a file missing
+// from it is named, and a package without it says the folder does not exist, as a desktop does.
+TEST(Content, AFolderOnlyAPhoneAppsPackageHoldsLoadsAsFromTheDisk) {
+  const std::string folder = "/bayline-package/content";
+  ASSERT_FALSE(fs::exists("/bayline-package"));
+  test::PhonePackage package;
+  EXPECT_EQ(load_error(folder), folder + ": the content folder does not exist");
+  for (const auto& e : fs::directory_iterator(BAYLINE_CONTENT_DIR)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    package.put(folder + "/" + e.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  GameContent from_disk, from_package;
+  std::string error;
+  ASSERT_TRUE(load_content(BAYLINE_CONTENT_DIR, from_disk, error)) << error;
+  ASSERT_TRUE(load_content(folder, from_package, error)) << error;
+  ASSERT_EQ(from_package.cars.size(), from_disk.cars.size());
+  for (std::size_t k = 0; k < from_disk.cars.size(); ++k) EXPECT_EQ(from_package.cars[k].name, from_disk.cars[k].name);
+  ASSERT_EQ(from_package.levels.size(), from_disk.levels.size());
+  EXPECT_EQ(from_package.levels.back().name, from_disk.levels.back().name);
+  EXPECT_EQ(from_package.shop.rim_price, from_disk.shop.rim_price);
+
+  // The shipped defaults and the house adverts come from there too.
+  const Settings settings = load_settings(folder + "/settings.json", {});
+  EXPECT_EQ(settings.ad_service_game_id, "bayline-house");
+  EXPECT_DOUBLE_EQ(settings.ads_fill_rate, 0.85);
+  const HouseAdCards cards = read_house_ad_cards(folder + "/house_ads.json");
+  ASSERT_FALSE(cards.banner.empty());
+  EXPECT_EQ(cards.banner[0].title, "The Tidewater is in the showroom");
+
+  package.drop(folder + "/rims.json");
+  EXPECT_EQ(load_error(folder), folder + "/rims.json: cannot be read (missing file?)");
 }
 
 }  // namespace

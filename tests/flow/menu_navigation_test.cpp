@@ -21,7 +21,7 @@ TEST_F(MenuNavigationTest, FirstRunOwnsOnlyCarZeroAndOpensOneLevelPerMode) {
   EXPECT_EQ(menu().i, 0);
   EXPECT_TRUE(active(menu().MainPanel));
   EXPECT_FALSE(active(menu().BackBtn));
-  EXPECT_EQ(menu().CoinText->text(), "");
+  EXPECT_EQ(menu().CoinText->text(), "0");
 
   // Exactly the first level of each mode is open.
   EXPECT_FALSE(menu().Locks[0]->active_self());

@@ -68,18 +68,18 @@ TEST_F(ShowroomTest, ClassMarkerFollowsTheFirstFiveCarsAndStaysAfterThem) {
 }
 
 // ---------------------------------------------------------------------------------------------
-TEST_F(ShowroomTest, LabelsGroupThousandsAndWriteNothingForZero) {
+TEST_F(ShowroomTest, LabelsGroupThousandsAndShowZeroAsZero) {
   open_showroom();
   const struct {
     int coins;
     const char* text;
-  } cases[] = {{0, ""}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
+  } cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
   for (const auto& c : cases) {
     prefs->set_int("Coins", c.coins);
     frames(1);
     EXPECT_EQ(menu().CoinText->text(), c.text) << c.coins;
   }
-  EXPECT_EQ(menu().CarPriceText->text(), " ") << "car 0 is free: the blank alone";
+  EXPECT_EQ(menu().CarPriceText->text(), "0 ") << "car 0 is free";
   menu().OpenClass(12);
   frames(1);
   EXPECT_EQ(menu().CarPriceText->text(), "12,000 ");
@@ -94,7 +94,7 @@ TEST_F(ShowroomTest, CoinPurchaseWithExactlyThePriceAndOneCoinShort) {
     bool bought;
     int left;
     const char* label;
-  } cases[] = {{fixture_price(3), true, 0, ""},
+  } cases[] = {{fixture_price(3), true, 0, "0"},
                {fixture_price(3) + 1234, true, 1234, "1,234"},
                {fixture_price(3) - 1, false, fixture_price(3) - 1, "2,999"}};
   for (const auto& c : cases) {

@@ -417,6 +417,8 @@ TEST(PictureImport, ADroppedPictureIsTakenOnlyInTheGarageAndShowsAtOnce) {
   const nlohmann::json picture = g.dump()["garage"]["picture"];
   EXPECT_EQ(picture["loaded"], true);
   EXPECT_EQ(picture["width"], 32);
+  g.run("frames 1\n");
+  EXPECT_EQ(g.body().main_texture, res::kTextureName) << "the car wears the picture at once";
 
   // The picture is worn as the decal: Back from a paint panel puts it on the body.
   g.run("press Canvas/GaragePanel/CustomizeBtn\nframes 1\n");
@@ -459,6 +461,8 @@ TEST(PictureImport, TheCommandLineImportsAndTheNextStartLoadsIt) {
   EXPECT_EQ(picture["loaded"], true);
   EXPECT_EQ(picture["width"], 37);
   EXPECT_EQ(picture["source"], picture_path(data.path()));
+  EXPECT_EQ(build_dump(runtime.engine())["garage"]["body"]["texture"], res::kTextureName)
+      << "the car on show wears the imported picture, as the import said";
 }
 
 }  // namespace

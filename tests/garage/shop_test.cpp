@@ -2,6 +2,7 @@
 // and their keys per car, the refused purchase's notice, and a bought and selected look that
 // survives a reload.
 #include "garage_fixture.h"
+#include "platform/ui/hit_test.h"
 #include "support/fault_vfs.h"
 
 #include <functional>
@@ -39,9 +40,11 @@ TEST(Shop, PriceLabelsReadCostAndThePriceInTheirPattern) {
        &ShopLockSystem::BasicColorText, &ShopLockSystem::BasicBuyBtn, "Cost : 0"},
       {"texture, grouped", "PaintBtn", "SpecialBtn", "SetTexture 13", nullptr, &ShopLockSystem::TextureColorText,
        &ShopLockSystem::TextureBuyBtn, "Cost : 1,500 "},
-      {"texture at 0 writes no digits", "PaintBtn", "CandyBtn", "SetTexture 2",
+      {"texture at 0 shows its 0", "PaintBtn", "CandyBtn", "SetTexture 2",
        [](ShopLockSystem& s) { s.TexturePrice[2] = 0; }, &ShopLockSystem::TextureColorText,
-       &ShopLockSystem::TextureBuyBtn, "Cost :  "},
+       &ShopLockSystem::TextureBuyBtn, "Cost : 0 "},
+      {"the stock rim, free", "WheelsBtn", "RimsBtn", "ChangeWheelsBySlider 0", nullptr, &ShopLockSystem::RimText,
+       &ShopLockSystem::RimBuyBtn, "Cost : 0 "},
       {"neon", "NeonBtn", "", "NeonColor 3", [](ShopLockSystem& s) { s.NeonColorPrice = 12500; },
        &ShopLockSystem::NeonColorText, &ShopLockSystem::NeonBuyBtn, "Cost : 12,500 "},
       {"rim", "WheelsBtn", "RimsBtn", "ChangeWheelsBySlider 7", nullptr, &ShopLockSystem::RimText,
@@ -261,7 +264,8 @@ TEST(Shop, APurchaseTheStoreCannotKeepIsKeptNotAtAll) {
   EXPECT_EQ(g.prefs().get_int("Car0BuyRim4", 0), 1);
 }
 
-TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {
+// The notice is modal: what lies behind it (the cards, Buy, the way back) waits until it closes.
+TEST(Shop, TheNoticeOfARefusedPurchaseIsModalAndClosesWithItsButton) {
   Garage g;
   g.enter();
   open_panel(g, "PaintBtn", "CandyBtn");
@@ -269,6 +273,15 @@ TEST(Shop, TheNoticeOfARefusedPurchaseClosesWithItsButton) {
   g.frames(1);
   g.tap(g.shop().TextureBuyBtn->parent(), "BuyBtn");
   ASSERT_TRUE(Garage::open(g.shop().CoinsError));
+  for (const Object* behind : {g.flow().CandyColorPanel->find_child("Card4"), g.shop().TextureBuyBtn,
+                                g.flow().MainButtons->parent()->find_child("GarageBackBtn")}) {
+    ASSERT_NE(behind, nullptr);
+    const Object* top = tap_target(g.engine(), screen_rect(*behind)->centre());
+    while (top && top != g.shop().CoinsError) top = top->parent();
+    EXPECT_EQ(top, g.shop().CoinsError) << behind->path() << " answers behind the notice";
+    EXPECT_NE(g.script("press " + behind->path() + "\n").find("is covered by"), std::string::npos);
+  }
+  EXPECT_TRUE(Garage::open(g.flow().CandyColorPanel));
   g.tap(g.shop().CoinsError, "CloseBtn");
   EXPECT_FALSE(Garage::open(g.shop().CoinsError));
   EXPECT_TRUE(Garage::open(g.flow().CandyColorPanel));

@@ -26,7 +26,8 @@ constexpr int kButtonsAtLeast = 40;
 
 TEST(Monkey, AShortFixedSeedRunKeepsEveryInvariant) {
   Game game;
-  const MonkeyResult result = run_monkey(game.runtime(), kShortRun, 11);
+  // A seed whose walk reaches a level through the menus (most seeds reach one or more).
+  const MonkeyResult result = run_monkey(game.runtime(), kShortRun, 2);
   EXPECT_TRUE(result.ok()) << result.broken;
   EXPECT_EQ(result.events, kShortRun);
   EXPECT_GT(result.buttons_tapped, kButtonsAtLeast);  // it gets around: menus, garage, level pages
@@ -115,6 +116,8 @@ TEST(Monkey, CatchesAPanelThatNothingCanClose) {
   menu->CoinsError->set_active(true);
   for (Object* child : menu->CoinsError->children())
     if (Button* b = child->get<Button>()) b->interactable = false;
+  // The notice is modal; only the screen's Back, drawn over it, would still lead away from it.
+  game.engine().find_path("Canvas/BackBtn")->get<Button>()->interactable = false;
   const MonkeyResult result = run_monkey(game.runtime(), 1, 3);
   EXPECT_NE(result.broken.find("is open and no tap reaches a button on it"), std::string::npos) << result.broken;
 }

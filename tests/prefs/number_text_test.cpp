@@ -21,7 +21,7 @@ TEST_F(NumberTextTest, GroupedByThousandsInTheInvariantCulture) {
     long long value;
     const char* grouped;
   } cases[] = {
-      {0, ""},
+      {0, "0"},  // a player reads no number as none at all
       {5, "5"},
       {200, "200"},
       {999, "999"},
@@ -44,7 +44,7 @@ TEST_F(NumberTextTest, GroupedByThousandsInTheInvariantCulture) {
     format_grouped(reused, c.value);
     EXPECT_EQ(reused, c.grouped) << c.value;
   }
-  EXPECT_EQ(format_grouped_space(0), " ");
+  EXPECT_EQ(format_grouped_space(0), "0 ");
 }
 
 TEST_F(NumberTextTest, GroupedWithTheCulturesSeparator) {
@@ -57,7 +57,7 @@ TEST_F(NumberTextTest, GroupedWithTheCulturesSeparator) {
   set_number_culture({"\u202F"});  // narrow no-break space, three bytes in UTF-8
   EXPECT_EQ(format_grouped(1234567), "1\u202F234\u202F567");
   EXPECT_EQ(format_grouped_space(1000), "1\u202F000 ");
-  EXPECT_EQ(format_grouped(0), "");
+  EXPECT_EQ(format_grouped(0), "0");
   EXPECT_EQ(number_culture().group_separator, "\u202F");
 
   set_number_culture({});

@@ -72,13 +72,19 @@ TEST(Binary, DemoScriptWalksTheMenusToTheEnd) {
 }
 
 // The level walk plays both modes from the level button to the reload, by pressing the scene's
-// buttons and moving the lever.
+// buttons and moving the lever. Its waits are in game time, so it holds at any frame rate: at a
+// high one a count of frames covered no physics step (the bay saw no car) and no relaunch, and at
+// 60 fps whether two frames held one physics step or two hung on where the steps fell.
 TEST(Binary, LevelScriptPlaysBothModesToTheReload) {
-  TempFolder data;
-  const GameRun run = run_game("--script '" BAYLINE_TEST_DIR "/../scripts/level.script'", data.path(), data.path() / "err.txt");
-  ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
-  EXPECT_NE(run.out.find("[Home] [Restart] [Next]"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("[1] [2] [3 locked]"), std::string::npos) << run.out;
+  for (const char* fps : {"60", "24", "240"}) {
+    SCOPED_TRACE(std::string(fps) + " fps");
+    TempFolder data;
+    const GameRun run = run_game(std::string("--fps ") + fps + " --script '" BAYLINE_TEST_DIR "/../scripts/level.script'",
+                                 data.path(), data.path() / "err.txt");
+    ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
+    EXPECT_NE(run.out.find("[Home] [Restart] [Next]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[1] [2] [3 locked]"), std::string::npos) << run.out;
+  }
 }
 
 TEST(Binary, BrokenContentStopsTheGameNamingFileAndField) {

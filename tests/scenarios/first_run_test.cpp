@@ -19,7 +19,7 @@ TEST(FirstRun, OnlyCarZeroIsOwnedAndTheMainPanelShows) {
   ASSERT_TRUE(stored.count("Car0"));
   EXPECT_EQ(stored.at("Car0").int_value, 1);
   for (int n = 1; n < 15; ++n) EXPECT_FALSE(stored.count("Car" + std::to_string(n))) << "car " << n;
-  EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "") << "0 coins show as an empty label";
+  EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "0") << "no coins yet, and the label says so";
 
   // Exactly one car model shows, car 0, and it is the player's car.
   EXPECT_TRUE(game.active("Showroom/Car0"));

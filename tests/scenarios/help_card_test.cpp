@@ -5,6 +5,8 @@
 #include "flow/help_card.h"
 #include "level/time_manager.h"
 #include "level_fixture.h"
+#include "platform/ads/ad_screen.h"
+#include "platform/ui/hit_test.h"
 
 namespace bl::test {
 namespace {
@@ -136,6 +138,34 @@ TEST(HelpCard, TheControlsFollowTheInputInUse) {
     EXPECT_NE(game.text(kCard + "/Panel/Controls").find(c.must_say), std::string::npos) << c.what;
     input.set_pad_button(Input::PadButton::South, false);
     input.set_key(Key::W, false);
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The advert banner lies at the top of the screen (or the bottom): the card, which lies over
+// everything of the game, leaves it room, so the banner never sits on the card's title.
+TEST(HelpCard, TheCardLeavesTheAdvertBannerRoomAtTheTopAndTheBottom) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(game.script("press Canvas/MainPanel/HowToPlayBtn\nframes 1\n"), "");
+  const Object* panel = game.engine().find_path("Canvas/HelpCard/Panel");
+  ASSERT_TRUE(panel && panel->active_in_hierarchy());
+  ASSERT_EQ(game.engine().app().screen_height(), 720) << "pixels are the reference canvas's units";
+  const ScreenRect card = *screen_rect(*panel);
+  const float card_top = 720.f - card.max.y, card_bottom = 720.f - card.min.y;  // y down, as adverts measure
+  for (const BannerPosition where : {BannerPosition::Top, BannerPosition::Bottom}) {
+    AdScreen screen(true);
+    screen.banner().position = where;
+    const AdRect banner = screen.banner_rect();
+    const bool meet = banner.x < card.max.x && card.min.x < banner.x + banner.w && banner.y < card_bottom &&
+                      card_top < banner.y + banner.h;
+    EXPECT_FALSE(meet) << (where == BannerPosition::Top ? "top" : "bottom") << ": the card spans y " << card_top
+                       << " to " << card_bottom;
   }
 }
 

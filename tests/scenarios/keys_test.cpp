@@ -3,6 +3,8 @@
 // the car section of the dump shows the signed speed and the front wheels' angle.
 #include "level_fixture.h"
 
+#include "platform/ui/image.h"
+
 namespace bl::test {
 namespace {
 
@@ -53,6 +55,30 @@ TEST(Keys, TheLeverKeysWaitWhileTheLevelIsPaused) {
   EXPECT_FALSE(game.active(kCompletePanel));
   ASSERT_EQ(game.script("key Escape down\nkey Escape up\nframes 1\nkey P down\nkey P up\nseconds 1.5\n"), "");
   EXPECT_TRUE(game.active(kCompletePanel)) << "resumed, P parks";
+}
+
+// The Engine pad shows whether the engine runs: lit and "ON" once the intro has started it, grey
+// and "OFF" after I stops it, lit again after I starts it.
+TEST(Keys, TheEnginePadShowsWhetherTheEngineRuns) {
+  Game game;
+  game.boot();
+  const std::string pad = "Canvas/Hud/VantorCanvas/Driving/StartEngine";
+  ASSERT_EQ(launch_level(game, 0), "");
+  ASSERT_EQ(game.script("frames 2\n"), "");
+  EXPECT_EQ(game.text(pad + "/State"), "OFF") << "stopped through the intro";
+  const Image* face = game.engine().find_path(pad)->get<Image>();
+  const Color off = face->color;
+  ASSERT_EQ(game.script("seconds 2.1\n"), "");
+  ASSERT_TRUE(car_of(game).engine_running());
+  EXPECT_EQ(game.text(pad + "/State"), "ON");
+  EXPECT_NE(face->color, off) << "lit";
+  EXPECT_GT(face->color.r, face->color.b + 0.3f) << "in the accent's yellow";
+  ASSERT_EQ(game.script("key I down\nkey I up\nframes 2\n"), "");
+  ASSERT_FALSE(car_of(game).engine_running());
+  EXPECT_EQ(game.text(pad + "/State"), "OFF");
+  EXPECT_EQ(face->color, off);
+  ASSERT_EQ(game.script("key I down\nkey I up\nframes 2\n"), "");
+  EXPECT_EQ(game.text(pad + "/State"), "ON");
 }
 
 TEST(Keys, AKeyNameSdlDoesNotKnowOrAWrongDirectionIsRefused) {

@@ -6,6 +6,8 @@
 #include "level/parking_sensors.h"
 #include "level_fixture.h"
 #include "platform/audio/audio.h"
+#include "platform/render/camera.h"
+#include "platform/ui/hit_test.h"
 #include "sound/level_sound.h"
 
 namespace bl::test {
@@ -91,7 +93,11 @@ TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
   ASSERT_EQ(game.script(kIntoTheFarWall), "");
   ASSERT_TRUE(game.active(kCrashPanel));
   EXPECT_EQ(camera->Target, camera->LoseTransform);
-  ASSERT_EQ(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\nframes 3\n"), "");
+  // The crash panel covers the view button; the view changed from elsewhere (the C key) still
+  // leaves the end-of-level view in charge.
+  EXPECT_NE(game.script("press Canvas/Hud/CameraOrbitCanvas/ViewBtn\n").find("is covered by 'Canvas/LevelFailedPanel"),
+            std::string::npos);
+  ASSERT_EQ(game.script("call LevelViews.NextView\nframes 3\n"), "");
   EXPECT_EQ(camera->Target, camera->LoseTransform);
 
   game.prefs().set_int("CameraView", 77);  // tampered: the follow view
@@ -125,6 +131,50 @@ TEST(LevelSensorsScenario, TheDumpGivesEachBumpersGapOrNullBeyondRange) {
       EXPECT_LT(sensors[key].get<double>(), ParkingSensors::kRange) << c.where;
       EXPECT_NEAR(sensors[key].get<double>(), *gap, 0.001) << c.where << " " << key;
     }
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The bay as the main camera shows it: the screen box round its four corners.
+ScreenRect bay_on_screen(Game& game) {
+  const Object& placing = *game.engine().find_with_tag("Placing");
+  const Camera& camera = *Camera::main(game.engine());
+  const Vec3 half_x = placing.right() * (placing.local_scale().x * 0.5f);
+  const Vec3 half_z = placing.forward() * (placing.local_scale().z * 0.5f);
+  ScreenRect box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+  for (const float sx : {-1.f, 1.f})
+    for (const float sz : {-1.f, 1.f}) {
+      const Vec3 s = camera.world_to_screen(placing.position() + half_x * sx + half_z * sz);
+      box.min = glm::min(box.min, glm::vec2(s.x, s.y));
+      box.max = glm::max(box.max, glm::vec2(s.x, s.y));
+    }
+  return box;
+}
+
+// The "Shift to D" hint shows at the start of a level, while the bay lies ahead near the horizon:
+// in the view from the bumper it stands clear of the bay in every level.
+TEST(ShiftHintScenario, FromTheBumperTheHintLeavesTheBayInView) {
+  for (int level = 0; level < int(game_content().levels.size()); ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    Game game;
+    game.prefs().set_int("CameraView", 2);
+    game.boot();
+    ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                          "pref-int SelectedCar " + std::to_string(3 * (level / 10)) +
+                          "\nframes 1\ncall CanvasManager.SetLevel " + std::to_string(level) + "\nseconds 3.5\n"),
+              "");
+    const Object* hint = game.engine().find_path("Canvas/Hud/VantorCanvas/Driving/BumperShiftHint");
+    ASSERT_TRUE(hint && hint->active_in_hierarchy());
+    EXPECT_FALSE(game.active("Canvas/Hud/VantorCanvas/Driving/ShiftHint")) << "one hint at a time";
+    const ScreenRect h = *screen_rect(*hint), b = bay_on_screen(game);
+    const bool meet = h.min.x < b.max.x && b.min.x < h.max.x && h.min.y < b.max.y && b.min.y < h.max.y;
+    EXPECT_FALSE(meet) << "the bay at (" << b.min.x << ", " << b.min.y << ")-(" << b.max.x << ", " << b.max.y
+                       << ") under the hint at (" << h.min.x << ", " << h.min.y << ")-(" << h.max.x << ", " << h.max.y << ")";
   }
 }
 

@@ -146,9 +146,9 @@ TEST(Outcome, DrivingIntoAWallFailsTheLevelAndFreezesTheCar) {
                                                   {"time_out", false}}));
 }
 
-// What looks odd but stands: an "Ignore" object leaves the car alone; every collision with an
-// obstacle reports again; a crash after parking shows its panel beside the complete panel.
-TEST(Outcome, IgnoreRepeatsAndCrashAfterParking) {
+// An "Ignore" object leaves the car alone; a bump after parking is no crash: the level ended
+// when it was parked, so no fail event goes out and no crash panel comes beside the complete one.
+TEST(Outcome, IgnoreAndABumpAfterParking) {
   Game game;
   game.boot();
   ASSERT_EQ(launch_and_start(game, 0), "");
@@ -163,11 +163,26 @@ TEST(Outcome, IgnoreRepeatsAndCrashAfterParking) {
   GameEnd* cone = game.engine().find_path("Levels/Level0/Cone4")->get<GameEnd>();
   ASSERT_NE(cone, nullptr);
   cone->on_collision_enter(Collision{&car.object()});
-  cone->on_collision_enter(Collision{&car.object()});
-  EXPECT_EQ(progressions(game), (std::vector<std::string>{"LevelStart", "CareerLevelComplete", "LevelFail", "LevelFail"}));
-  EXPECT_TRUE(game.active(kCrashPanel));
+  Vantor_CarControllerV3::collision_hook(car, Collision{&cone->object()});
+  ASSERT_EQ(game.script("frames 2\n"), "");
+  EXPECT_EQ(progressions(game), (std::vector<std::string>{"LevelStart", "CareerLevelComplete"}));
+  EXPECT_FALSE(game.active(kCrashPanel));
   EXPECT_TRUE(game.active(kCompletePanel));
   EXPECT_EQ(game.prefs().get_int("Coins"), 1000) << "the reward stays paid";
+}
+
+// Repeated bumps before the level has ended report again, each one, on the one crash panel.
+TEST(Outcome, EveryCollisionBeforeTheEndReportsAgain) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_and_start(game, 0), "");
+  GameEnd* cone = game.engine().find_path("Levels/Level0/Cone4")->get<GameEnd>();
+  ASSERT_NE(cone, nullptr);
+  Vantor_CarControllerV3& car = car_of(game);
+  cone->on_collision_enter(Collision{&car.object()});
+  cone->on_collision_enter(Collision{&car.object()});
+  EXPECT_EQ(progressions(game), (std::vector<std::string>{"LevelStart", "LevelFail", "LevelFail"}));
+  EXPECT_TRUE(game.active(kCrashPanel));
 }
 
 TEST(Outcome, TimeOutShowsTheFailPanelOnly) {
@@ -183,10 +198,37 @@ TEST(Outcome, TimeOutShowsTheFailPanelOnly) {
   EXPECT_EQ(progressions(game), std::vector<std::string>{"LevelStart"}) << "no event for a time-out";
   EXPECT_EQ(car_of(game).rigid_body()->constraints(), Constraints::None);
   EXPECT_FALSE(game.active(kCrashPanel));
-  // Parking after the time-out still completes; the fail panel stays beside it.
+  EXPECT_TRUE(car_of(game).controls_let_go) << "the panel has the player's controls";
+  // The level ended with the time: parking after it completes nothing, a bump crashes nothing.
   ASSERT_EQ(game.script("seconds 1.2\n" + park_in_bay(game, 0)), "");
-  EXPECT_TRUE(game.active(kCompletePanel));
+  EXPECT_FALSE(game.active(kCompletePanel));
+  EXPECT_EQ(game.prefs().get_int("Coins"), 0) << "no reward";
+  Vantor_CarControllerV3::collision_hook(car_of(game), Collision{game.engine().find_path("Levels/Level0/Cone4")});
+  ASSERT_EQ(game.script("frames 2\n"), "");
+  EXPECT_FALSE(game.active(kCrashPanel));
   EXPECT_TRUE(game.active(kTimeOutPanel));
+  EXPECT_EQ(game.dump()["level"]["panels"], json({{"complete", false}, {"crash", false}, {"pause", false},
+                                                  {"time_out", true}}));
+}
+
+// A crash in Impossible mode ends the level there: the countdown stands still behind the crash
+// panel and its time-up panel never comes beside it.
+TEST(Outcome, ACrashStopsTheCountdownAndNoTimeUpPanelFollows) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(launch_level(game, 0, true), "");
+  ASSERT_EQ(game.script("seconds 2.1\n"), "");
+  countdown(game).CurrentTime = 1.5f;
+  Vantor_CarControllerV3::collision_hook(car_of(game), Collision{game.engine().find_path("Levels/Level0/Cone4")});
+  ASSERT_EQ(game.script("frames 1\n"), "");
+  ASSERT_TRUE(game.active(kCrashPanel));
+  const std::string shown = game.text(kCountdown + "/Text");
+  ASSERT_EQ(game.script("seconds 3\n"), "");
+  EXPECT_FALSE(game.active(kTimeOutPanel));
+  EXPECT_EQ(game.text(kCountdown + "/Text"), shown) << "the countdown stopped with the crash";
+  EXPECT_GT(countdown(game).CurrentTime, 1.f);
+  EXPECT_EQ(game.dump()["level"]["panels"], json({{"complete", false}, {"crash", true}, {"pause", false},
+                                                  {"time_out", false}}));
 }
 
 // =============================================================================================

@@ -33,7 +33,7 @@ TEST(Purchase, ExactlyThePriceBuysTheCarAndTheButtonsSwitchOnTheNextFrame) {
   EXPECT_TRUE(game.active("Canvas/GaragePanel/CustomizeBtn"));
   EXPECT_TRUE(game.active("Canvas/GaragePanel/CustomizeBtn/DriveBtn"));
   EXPECT_FALSE(game.active("Canvas/GaragePanel/CoinsError"));
-  EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "");
+  EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "0");
 }
 
 TEST(Purchase, OneCoinShortShowsTheNoticeChangesNothingAndTheNoticeCloses) {
@@ -56,7 +56,7 @@ TEST(Purchase, OneCoinShortShowsTheNoticeChangesNothingAndTheNoticeCloses) {
 TEST(Purchase, CoinLabelGroupsThousands) {
   Game game;
   game.boot();
-  const std::pair<int, const char*> cases[] = {{0, ""}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
+  const std::pair<int, const char*> cases[] = {{0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}};
   for (const auto& [coins, shown] : cases) {
     game.prefs().set_int("Coins", coins);
     game.frames(1);

@@ -85,6 +85,28 @@ TEST(Taps, TheGarageOverTheImpossiblePageTakesThePagesTaps) {
   EXPECT_EQ(game.prefs().get_int("SelectedCar", -1), 0) << "only an owned car is driven";
 }
 
+// "Not enough coins" in the showroom is modal: the arrows, the class tabs and Buy behind it wait.
+TEST(Taps, TheShowroomsCoinsNoticeTakesTheTapsBehindIt) {
+  Game game;
+  game.boot();
+  ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\n"
+                        "press Canvas/GaragePanel/NextBtn\n"
+                        "frames 1\n"
+                        "press Canvas/GaragePanel/BuyBtn\n"
+                        "frames 1\n"
+                        "expect active Canvas/GaragePanel/CoinsError\n"),
+            "");
+  for (const char* behind : {"Canvas/GaragePanel/NextBtn", "Canvas/GaragePanel/PreviousBtn",
+                             "Canvas/GaragePanel/ClassTabs/ClassTab2", "Canvas/GaragePanel/BuyBtn"}) {
+    SCOPED_TRACE(behind);
+    const std::string error = game.script(std::string("press ") + behind + "\n");
+    EXPECT_NE(error.find("is covered by 'Canvas/GaragePanel/CoinsError"), std::string::npos) << error;
+  }
+  ASSERT_EQ(game.script("press Canvas/GaragePanel/CoinsError/CloseBtn\nframes 1\npress Canvas/GaragePanel/PreviousBtn\n"),
+            "")
+      << "closed, the arrows answer again";
+}
+
 // The customisation screen leaves the car in view and so covers little: a menu screen left beneath
 // the garage (the Impossible page after its car-choice panel, or the mode panel that Back opens
 // from there) would take taps through it, starting a level or opening a car-choice panel beneath

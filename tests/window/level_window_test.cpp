@@ -131,7 +131,8 @@ TEST(WindowLevel, TallAndWideWindowsKeepTheDashboardWholeAndUsable) {
       EXPECT_LE(r.max.y, float(size.y)) << name;
       EXPECT_GE(std::min(r.max.x - r.min.x, r.max.y - r.min.y), 48.f) << name << " at " << size.x << "x" << size.y;
       // Drawn there: the pad's light translucent face, not the dark asphalt beside it.
-      const Pixel face = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.3f, r.max.y - (r.max.y - r.min.y) * 0.3f});
+      // (Near its left edge, clear of the Engine pad's two lines of label.)
+      const Pixel face = game.pixel_at({r.min.x + (r.max.x - r.min.x) * 0.1f, r.max.y - (r.max.y - r.min.y) * 0.3f});
       EXPECT_GT(face.r + face.g + face.b, 200) << name << " at " << size.x << "x" << size.y;
       if (size.y > size.x) {
         EXPECT_LT(r.max.y, float(size.y) * 0.15f) << name << " keeps to the bottom";

@@ -5,6 +5,7 @@
 #include "window/window_fixture.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/ui/button.h"
 #include "platform/vehicle/vantor_ui_dashboard_button.h"
@@ -16,7 +17,7 @@ constexpr float kDpi = 405.f;
 constexpr float kMarginMm = 4.f;
 
 struct PhoneScreen {
-  PhoneScreen() { setenv("BAYLINE_DPI", "405", 1); }
+  explicit PhoneScreen(const char* dpi = "405") { setenv("BAYLINE_DPI", dpi, 1); }
   ~PhoneScreen() { unsetenv("BAYLINE_DPI"); }
 };
 
@@ -88,6 +89,66 @@ TEST(WindowPhone, OnADensePhoneScreenButtonsAreAtLeastAboutNineMillimetresTall) 
     EXPECT_EQ(resolve_tap(game.engine(), {r.centre().x, r.min.y + 4.f}).button,
               game.engine().find_path(path)->get<Button>())
         << path << " takes a tap on its grown part";
+  }
+}
+
+// The menus' top bar grows with the buttons it holds: on a small, dense screen the Back button
+// and the coins stay inside it, the bar stays at the screen's top, and what stands under it (the
+// showroom's class tabs, the garage's and the level page's titles, the level buttons) moves
+// down clear of it and of each other, the level buttons still above the page's progress bar; a
+// car's price stays over its grown Buy button.
+TEST(WindowPhone, OnDensePhoneScreensGrownButtonsFitTheirBarsAndCrowdNothing) {
+  struct Phone {
+    int width, height;
+    const char* dpi;
+  };
+  for (const Phone phone : {Phone{2400, 1080, "450"}, Phone{3200, 1440, "500"}, Phone{2400, 1080, "500"}}) {
+    SCOPED_TRACE(std::to_string(phone.width) + "x" + std::to_string(phone.height) + " at " + phone.dpi + " dpi");
+    PhoneScreen dense(phone.dpi);
+    WindowGame game(phone.width, phone.height);
+    ASSERT_TRUE(game.opened()) << game.error();
+    // The window says the screen's size and density; nothing here needs drawing.
+    game.attach();
+    game.window().detach();
+    ASSERT_EQ(game.script("pref-int HelpSeen 1\nseconds 2.3\ncall CanvasManager.Play\nframes 2\n"), "");
+    const float nine_mm = 9.f * float(std::atof(phone.dpi)) / 25.4f, h = float(game.window().height());
+    const auto inside_bar = [&](const std::string& path) {
+      const ScreenRect bar = rect_of(game, "Canvas/TopBar"), r = rect_of(game, path);
+      EXPECT_GE(r.min.y, bar.min.y) << path << " inside the bar";
+      EXPECT_LE(r.max.y, bar.max.y) << path << " inside the bar";
+    };
+    const auto below = [&](const std::string& upper, const std::string& lower) {
+      EXPECT_LE(rect_of(game, lower).max.y, rect_of(game, upper).min.y) << lower << " below " << upper;
+    };
+    EXPECT_NEAR(rect_of(game, "Canvas/TopBar").max.y, h, 1.f) << "the bar at the screen's top";
+    for (const char* button : {"Canvas/BackBtn", "Canvas/GaragePanel/ClassTabs/ClassTab0"}) {
+      const ScreenRect r = rect_of(game, button);
+      EXPECT_GE(r.max.y - r.min.y, nine_mm - 0.5f) << button;
+    }
+    inside_bar("Canvas/BackBtn");
+    inside_bar("Canvas/TopBar/CoinIcon");
+    below("Canvas/TopBar", "Canvas/GaragePanel/ClassTabs/ClassTab0");
+
+    // A car for sale: its price over the grown Buy button.
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/NextBtn\nframes 2\n"), "");
+    below("Canvas/GaragePanel/CarPriceText", "Canvas/GaragePanel/BuyBtn");
+
+    const std::string garage = "Canvas/Hud/VantorCanvas/Customization/GarageScreen/";
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/PreviousBtn\nframes 2\npress Canvas/GaragePanel/CustomizeBtn\n"
+                          "seconds 1\n"),
+              "");
+    inside_bar(garage + "GarageBackBtn");
+    below("Canvas/TopBar", garage + "CanvasCam/Title");
+
+    ASSERT_EQ(game.script("press " + garage + "GarageBackBtn\nseconds 1\npress Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+                          "frames 2\npress Canvas/ModePanel/NormalBtn\nseconds 0.5\n"),
+              "");
+    const std::string page = "Canvas/LevelPanel/";
+    below("Canvas/TopBar", page + "Title");
+    EXPECT_GT(rect_of(game, page + "Title").centre().y, rect_of(game, page + "Hint").max.y) << "the hint under the title";
+    EXPECT_GT(rect_of(game, page + "Hint").centre().y, rect_of(game, page + "Points/Page0/LevelBtn0").max.y)
+        << "the level buttons under the hint";
+    below(page + "Points/Page0/LevelBtn6", page + "ProgressBack");
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/file_read.h"
+#include "platform/core/asset_read.h"
 #include "platform/core/log.h"
 
 namespace bl {
@@ -97,7 +97,7 @@ bool read_list(const json& root, const char* key, std::vector<HouseAdCard>& out,
 
 HouseAdCards read_house_ad_cards(const std::filesystem::path& file) {
   std::string text, why;
-  const FileRead got = read_regular_file(file, 256 * 1024, text, why);
+  const FileRead got = read_asset(file, 256 * 1024, text, why);
   if (got != FileRead::Ok) {
     log_error("ads: %s cannot be read (%s); the house adverts show a plain card", file.c_str(),
               got == FileRead::Missing ? "missing" : why.c_str());

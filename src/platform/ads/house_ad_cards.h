@@ -1,5 +1,5 @@
 // The house adverts' cards: our own adverts for the game's cars and levels, read from
-// content/house_ads.json:
+// content/house_ads.json (through SDL's file streams, as every shipped file is: asset_read.h):
 //   {"banner": [{"title": "...", "body": "...", "picture": "car", "color": "#2f7de1"}],
 //    "interstitial": [...], "rewarded": [...]}
 // Each list must hold at least one card with a title that is not empty; "body", "picture" (car,

@@ -6,6 +6,19 @@
 
 namespace bl {
 
+namespace {
+
+AssetPackage installed_package = nullptr;
+
+// On the file system SDL reads the file itself; elsewhere the package is asked.
+SDL_RWops* open_asset(const std::filesystem::path& file, bool on_disk) {
+  return on_disk || !installed_package ? SDL_RWFromFile(file.c_str(), "rb") : installed_package(file.c_str());
+}
+
+}  // namespace
+
+void set_asset_package(AssetPackage package) { installed_package = package; }
+
 FileRead read_asset(const std::filesystem::path& file, std::size_t max_bytes, std::string& out, std::string& why) {
   out.clear();
   why.clear();
@@ -20,7 +33,7 @@ FileRead read_asset(const std::filesystem::path& file, std::size_t max_bytes, st
     why = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(max_bytes) + " allowed";
     return FileRead::TooLarge;
   }
-  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  SDL_RWops* in = open_asset(file, on_disk);
   if (!in) {
     if (!on_disk) return FileRead::Missing;  // nor in the app's package
     why = SDL_GetError();
@@ -41,6 +54,15 @@ FileRead read_asset(const std::filesystem::path& file, std::size_t max_bytes, st
   SDL_RWclose(in);
   if (result != FileRead::Ok) out.clear();
   return result;
+}
+
+bool asset_exists(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0) return S_ISREG(st.st_mode);  // never opened: it may be a FIFO
+  SDL_RWops* in = open_asset(file, false);
+  if (!in) return false;
+  SDL_RWclose(in);
+  return true;
 }
 
 }  // namespace bl

@@ -62,7 +62,6 @@ void set_number_culture(NumberCulture culture) { g_culture = std::move(culture);
 
 void format_grouped(std::string& out, long long value) {
   out.clear();
-  if (value == 0) return;
   if (value < 0) out.push_back('-');
   char buf[24];
   const std::string_view digits = decimal(buf, magnitude(value));

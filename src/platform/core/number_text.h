@@ -4,8 +4,10 @@
 // string has grown, a per-frame label update allocates nothing) and one that returns a new string.
 //
 //   "##,###"   format_grouped        digits grouped by thousands with the culture's separator;
-//                                    0 gives an empty text; -1234 gives "-1,234"
-//   "##,### "  format_grouped_space  the same followed by one space; 0 gives " "
+//                                    -1234 gives "-1,234"; 0 gives "0" (the pattern itself would
+//                                    write nothing, which left an empty coin count and a free
+//                                    rim's "Cost : " with no price after it)
+//   "##,### "  format_grouped_space  the same followed by one space; 0 gives "0 "
 //   "0#", "00" format_two_digits     at least two digits: 5 gives "05", 123 gives "123"; a
 //                                    fractional value is first rounded as "F0" does
 //   "F0"       format_fixed0         no decimals, rounded half away from zero: 2.5 gives "3",

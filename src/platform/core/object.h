@@ -107,6 +107,9 @@ class Object {
   bool kept_alive_ = false;
 };
 
+// Whether `o` exists and shows: active itself and under active parents.
+inline bool showing(const Object* o) { return o && o->active_in_hierarchy(); }
+
 template <class T>
 T* Object::get_in_children() const {
   if (T* t = get<T>()) return t;

@@ -269,14 +269,13 @@ MeshData picture_board() {
 }
 
 MeshData showroom_backdrop() {
-  // In metres about the turntable: a curved wall 12 m out that wraps the stage behind the car from
-  // every viewpoint, dark blue-grey, with tall light panels set in it and a lit strip along its foot.
+  // In metres about the turntable: a round wall 9 m out, closed all the way round so that no
+  // viewpoint (every one stands inside it) and no screen shape, however wide, sees past it; dark
+  // blue-grey, with tall light panels set in it and a lit strip along its foot.
   MeshBuilder m;
-  constexpr float kRadius = 12.f, kHeight = 8.f;
-  constexpr int kSegments = 36;
-  // Round every viewpoint, the garage's framed ones drawn far back on wide screens too, with a gap
-  // only behind the title view, where no view looks.
-  const float from = kTau * 0.2f, to = kTau * 1.12f;
+  constexpr float kRadius = 9.f, kHeight = 7.f;
+  constexpr int kSegments = 40;
+  const float from = 0.f, to = kTau;
   for (int i = 0; i < kSegments; ++i) {
     const float a0 = from + (to - from) * float(i) / kSegments, a1 = from + (to - from) * float(i + 1) / kSegments;
     const glm::vec3 d0{std::cos(a0), 0.f, std::sin(a0)}, d1{std::cos(a1), 0.f, std::sin(a1)};

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/core/file_read.h"
+#include "platform/core/asset_read.h"
 #include "platform/core/log.h"
 
 namespace bl {
@@ -62,7 +62,7 @@ const char* type_of(const json& v) {
 // so a broken file is reported by name only.
 bool read_object(const fs::path& file, json& out, bool missing_is_quiet) {
   std::string text, why;
-  switch (read_regular_file(file, Settings::kMaxFileBytes, text, why)) {
+  switch (read_asset(file, Settings::kMaxFileBytes, text, why)) {
     case FileRead::Ok: break;
     case FileRead::Missing:
       if (!missing_is_quiet) log_warn("settings: %s is missing; its values are not used", file.c_str());

@@ -6,7 +6,9 @@
 // Every key may be left out of a file; a key of the wrong type or out of range is named in one
 // log line and the value below it stays. A file that is not JSON (a half-written one, say) is
 // named in one log line and left as it is, and the values below it stay. Only a regular file of
-// at most 64 KiB is read, so a FIFO or a device in its place never holds up the start.
+// at most 64 KiB is read, so a FIFO or a device in its place never holds up the start; files are
+// read through SDL's file streams (asset_read.h), so on a phone the defaults come from the app's
+// package.
 //
 //   key                     type            meaning
 //   ad_switch_url           string          the remote ad switch list (GET); empty: not fetched

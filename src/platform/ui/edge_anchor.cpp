@@ -48,7 +48,8 @@ void EdgeAnchor::place() {
   const float out_above = std::max(0.f, above - (w >= h ? 0.f : margin));
   if (stretch) {
     if (RectLayout* layout = object().get<RectLayout>()) {
-      const glm::vec2 size{base_size_.x + 2.f * beside, base_size_.y};
+      // The height is left as it stands: a bar may grow to hold touch-sized buttons (touch_size.h).
+      const glm::vec2 size{base_size_.x + 2.f * beside, layout->size.y};
       if (layout->size != size) layout->size = size;
     }
   }
@@ -59,11 +60,12 @@ void EdgeAnchor::place() {
   // Whole on the screen: a button grown to its touch size may reach past the edge it keeps to.
   const auto rect = screen_rect(object());
   if (!rect || scale <= 0.f) return;
+  const float clear = inset * scale;
   glm::vec2 push{0.f};
-  if (side > 0.f && rect->max.x > float(w)) push.x = float(w) - rect->max.x;
-  if (side < 0.f && rect->min.x < 0.f) push.x = -rect->min.x;
-  if (edge > 0.f && rect->max.y > float(h)) push.y = float(h) - rect->max.y;
-  if (edge < 0.f && rect->min.y < 0.f) push.y = -rect->min.y;
+  if (side > 0.f && rect->max.x > float(w) - clear) push.x = float(w) - clear - rect->max.x;
+  if (side < 0.f && rect->min.x < clear) push.x = clear - rect->min.x;
+  if (edge > 0.f && rect->max.y > float(h) - clear) push.y = float(h) - clear - rect->max.y;
+  if (edge < 0.f && rect->min.y < clear) push.y = clear - rect->min.y;
   if (push == glm::vec2(0.f)) return;
   at += glm::vec3(push / scale, 0.f);
   object().set_local_position(at);

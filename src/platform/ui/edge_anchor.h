@@ -9,7 +9,8 @@
 // bar laid out across the canvas (the top bar) across the whole screen instead.
 //
 // An object kept to an edge also stays whole on the screen (a button grown to its touch size,
-// touch_size.h, may reach past it). The safe margin at both ends of the screen's long side
+// touch_size.h, may reach past it), `inset` canvas units clear of the edges it keeps to (a
+// button in the top bar keeps the bar's padding above it). The safe margin at both ends of the screen's long side
 // (AppServices::safe_margin_px: a phone's cut-out and rounded corners) comes out of the room it
 // moves into, so a wide phone's HUD stands that much further in than its edges, all of it alike.
 //
@@ -32,6 +33,7 @@ class EdgeAnchor final : public Component {
   float edge = 0.f;  // +1 keeps to the top, -1 to the bottom
   float side = 0.f;  // +1 keeps to the right, -1 to the left
   bool stretch = false;
+  float inset = 0.f;  // canvas units kept clear of the edges it keeps to, once grown
 
   // Canvas units free above (and below) the reference canvas on a screen of `width` x `height`.
   static float room_above(int width, int height);

@@ -26,7 +26,9 @@ bool catches_taps(const Object& o) {
 void visit(Object& o, glm::vec2 point, Object*& top, bool inside) {
   if (!o.active_in_hierarchy()) return;
   inside = inside || EdgeAnchor::reaches_beside(o);
-  if (inside && catches_taps(o)) {
+  if (const TapBlocker* blocker = o.get<TapBlocker>(); blocker && blocker->whole_screen) {
+    top = &o;
+  } else if (inside && catches_taps(o)) {
     const auto rect = screen_rect(o);
     if (rect && rect->contains(point)) top = &o;
   }
@@ -78,6 +80,13 @@ Object* tap_target(const Engine& engine, glm::vec2 point) {
     visit(*canvas, point, top, !area || area->contains(point));
   }
   return top;
+}
+
+bool covered_at(const Engine& engine, const Object& object, glm::vec2 point) {
+  const Object* top = tap_target(engine, point);
+  for (const Object* o = top; o; o = o->parent())
+    if (o == &object) return false;
+  return top != nullptr;
 }
 
 TapResult resolve_tap(const Engine& engine, glm::vec2 point) {

@@ -3,7 +3,8 @@
 // showing object that catches taps (a Button, an Image that is a raycast target, or a
 // TapBlocker) and goes up the tree from there to the first Button or TapBlocker it meets. A
 // canvas with a RectLayout takes taps only inside its area (below): what lies outside is not drawn,
-// but for what is kept to a side of a wide screen (edge_anchor.h).
+// but for what is kept to a side of a wide screen (edge_anchor.h). A TapBlocker made whole_screen
+// (a modal panel's backdrop) catches a tap anywhere on the screen (tap_blocker.h).
 #pragma once
 #include <glm/vec2.hpp>
 #include <optional>
@@ -37,6 +38,11 @@ std::optional<ScreenRect> canvas_area(const Object& canvas, int screen_height);
 
 // The object a tap at `point` lands on, or null.
 Object* tap_target(const Engine& engine, glm::vec2 point);
+
+// Something that catches taps lies over `object` at `point` (a modal panel's backdrop, a button
+// drawn later): the tap is not the object's. Controls that follow the pointer themselves (the
+// dashboard's pads and lever, the steering wheel) ask this before they take a press.
+bool covered_at(const Engine& engine, const Object& object, glm::vec2 point);
 
 struct TapResult {
   Object* landed_on = nullptr;  // what caught the tap

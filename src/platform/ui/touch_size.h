@@ -3,6 +3,9 @@
 // make its smaller buttons a few millimetres tall. It grows the button's height about its centre
 // (the label stays in its middle) only where the screen's DPI is known (AppServices::screen_dpi)
 // and the button as laid out falls short; on a desktop monitor nothing changes.
+//
+// A bar that holds such buttons (the menus' top bar) takes one with `padding`: it stays that many
+// canvas units taller than the smallest button, so the grown buttons still fit inside it.
 #pragma once
 #include <glm/vec2.hpp>
 
@@ -17,8 +20,15 @@ class TouchSize final : public Component {
  public:
   static constexpr float kMinMillimetres = 9.f;
 
+  float padding = 0.f;  // canvas units over the smallest button's height
+
   // The smallest button height in pixels on `app`'s screen; 0 when its DPI is not known.
   static float min_height_px(const AppServices& app);
+  // The same in canvas units on `app`'s screen; 0 when its DPI is not known.
+  static float min_height_units(const AppServices& app);
+
+  // The size as laid out, before any growing.
+  glm::vec2 base_size() const { return base_size_; }
 
  protected:
   void awake() override;

@@ -171,8 +171,9 @@ void Vantor_CarControllerV3::read_controls(float dt) {
   float vertical = 0.f;
   float horizontal = 0.f;
   bool hand = false;
-  if (active_player() != this) gas_keys_ = steer_keys_ = KeyRamp{};
-  if (active_player() == this) {
+  const bool driven = active_player() == this && !controls_let_go;
+  if (!driven) gas_keys_ = steer_keys_ = KeyRamp{};
+  if (driven) {
     using P = Input::PadButton;
     using A = Input::PadAxis;
     const Input& in = input_of(engine());

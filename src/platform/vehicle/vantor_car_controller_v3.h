@@ -93,6 +93,9 @@ class Vantor_CarControllerV3 final : public Component {
   // (mechanics.creep_kmh), as an automatic car creeps; the brake or park holds it. Off here:
   // the game's own setting switches it (level/idle_creep_choice.h).
   bool idle_creep = false;
+  // The game holds the player's controls back (a panel over the level): keys, pad, axes and the
+  // dashboard all read as let go, so the car rolls on only as it would with nobody at the wheel.
+  bool controls_let_go = false;
 
   // ---- driving state ----
   bool neutral = false;

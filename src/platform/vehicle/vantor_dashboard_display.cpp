@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
 
@@ -42,6 +43,9 @@ void Vantor_DashboardDisplay::update() {
     speed_text->set_text(buf);
   }
   if (gear_text) gear_text->set_text(car->neutral ? "P" : car->gear() < 0 ? "R" : "D");
+  const bool running = car->engine_running();
+  if (engine_text) engine_text->set_text(running ? "ON" : "OFF");
+  if (engine_pad) engine_pad->color = running ? engine_on_color : engine_off_color;
 }
 
 }  // namespace bl

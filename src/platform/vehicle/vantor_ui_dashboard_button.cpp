@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
+#include "platform/ui/hit_test.h"
 #include "platform/ui/rect_layout.h"
 #include "platform/ui/slider.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
@@ -65,7 +66,8 @@ bool Vantor_UIDashboardButton::pointer_inside() const {
   const glm::vec2 size = layout->size * scale;
   const glm::vec2 min = glm::vec2(m[3]) - layout->pivot * size;
   const glm::vec2 p = input_of(engine()).pointer_position();
-  return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  const bool inside = p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  return inside && !covered_at(engine(), object(), p);  // a panel over the dashboard takes the press
 }
 
 // ---- operations ----

@@ -6,8 +6,9 @@
 //   Gear                                 the gear lever, a ScrollBar (see below)
 //
 // A control is held while the primary pointer, having gone down inside the control's rectangle
-// (its RectLayout, placed by its transform under a Canvas), stays down, wherever it moves
-// meanwhile; or while press() has
+// (its RectLayout, placed by its transform under a Canvas) where nothing that catches taps lies
+// over it (a modal panel, hit_test.h's covered_at), stays down, wherever it moves meanwhile; or
+// while press() has
 // been called without release() (scripts, and an event system that routes touches itself).
 // Only the primary pointer is read, so on a touch screen one control is held at a time.
 //

@@ -48,7 +48,6 @@ VehicleBuild checked(VehicleBuild d) {
   return d;
 }
 
-constexpr float kGravity = 9.81f;
 // The car the stock mechanics were set for: its torque curve is the reference.
 constexpr float kReferenceMass = 1200.f;
 constexpr float kReferenceWheelRadius = 0.34f;

@@ -10,7 +10,6 @@ namespace bl {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr float kGravity = 9.81f;
 constexpr int kTyreIterations = 4;
 // A wheel bottoming out meets a stop this many times stiffer than its spring.
 constexpr float kBumpStopFactor = 8.f;
@@ -97,8 +96,8 @@ void VehicleDynamics::physics_substep(float dt) {
 
 bool VehicleDynamics::creeping() const {
   const VehicleControls& in = *controls_;
-  return in.creep && in.engine_running && !in.park && !in.handbrake && in.throttle < kPedalTouch &&
-         in.brake < kPedalTouch && mechanics_->creep_kmh > 0.f;
+  return in.creep && in.engine_running && !in.park && !in.handbrake && in.brake < kPedalTouch &&
+         mechanics_->creep_kmh > 0.f;
 }
 
 void VehicleDynamics::steer_wheels(float speed) {
@@ -193,9 +192,11 @@ void VehicleDynamics::tyres(float dt, const Vec3& position, const Quat& rotation
   float drive_total = in.throttle * full_pull * float(in.direction);
   const bool creep = creeping();
   if (creep) {
+    // The idling engine's pull is there under the gas too, so a foot easing onto the pedal never
+    // pulls less than no foot at all.
     const float creep_limit = s.creep_kmh / 3.6f;
     const float pull = std::clamp((creep_limit - along) / kCreepBand, 0.f, 1.f) * s.creep_pull_g * kGravity * body.mass;
-    drive_total += pull * float(in.direction);
+    drive_total = std::max(in.throttle * full_pull, pull) * float(in.direction);
   }
   // Rolling downhill past the limit: the brakes take over where the engine stops pushing.
   const float overspeed_brake = std::clamp((along - limit) * 0.5f, 0.f, 1.f);

@@ -9,8 +9,9 @@
 // tyre's total stays within grip x load (so a car can still slide). Below hold_speed with no
 // throttle, or in park, the lengthways bound is the whole grip: the car is held still, and once
 // still it falls asleep and costs nothing until the throttle wakes it. With `creep` allowed, in
-// gear with neither pedal down, the idling engine pulls the car up to creep_kmh instead; a touch
-// of the brake ends the creep and the car is held as before.
+// gear off the brake, the idling engine pulls the car up to creep_kmh instead (and a light
+// throttle pulls no less than that); a touch of the brake ends the creep and the car is held as
+// before.
 //
 // Front wheels steer with Ackermann angles (the inner wheel turns more), so the two front tyres
 // agree on one turning centre; the steering limit shrinks from max_steer_angle at rest to

@@ -1,11 +1,14 @@
 // A car's mechanical settings: engine, gearing, brakes, steering, grip. Scene data, set before
 // the car starts; the defaults make a small front-driven hatchback that suits parking lots
 // (about 3 m/s^2 off the line, 60 km/h forward and 20 km/h in reverse at most, creeping at
-// 6 km/h when the car controller lets it).
+// 5 km/h when the car controller lets it).
 #pragma once
 #include <vector>
 
 namespace bl {
+
+// The pull the car's weight and loads are figured with: the physics world's (m/s^2, downwards).
+inline constexpr float kGravity = 9.81f;
 
 enum class Drivetrain { FrontWheel, RearWheel, AllWheel };
 
@@ -42,9 +45,11 @@ struct VehicleMechanics {
   float hold_speed = 0.4f;  // m/s
   // Idle creep, as an automatic gearbox's idling engine drags the car along in D or R with no
   // pedal: up to this speed, with at most this share of the car's weight as pull (enough for a
-  // gentle slope, far less than the brake, which holds the car against it).
-  float creep_kmh = 6.f;
-  float creep_pull_g = 0.1f;
+  // gentle slope, far less than the brake, which holds the car against it). The pull is gentle
+  // so that the brake let go for a moment moves the car a little: walking pace is reached in
+  // about three seconds, and a player's timing a tenth of a second off costs centimetres.
+  float creep_kmh = 5.4f;
+  float creep_pull_g = 0.065f;
 
   // ---- grip and steering ----
   float grip = 1.f;                   // friction coefficient of the tyres

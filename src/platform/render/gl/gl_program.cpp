@@ -34,6 +34,22 @@ GLuint compile(GLenum kind, const char* body, std::string& error) {
 
 bool is_gles() { return !epoxy_is_desktop_gl(); }
 
+bool has_bgra_textures() {
+  return !is_gles() || epoxy_has_gl_extension("GL_EXT_texture_format_BGRA8888");
+}
+
+void color_texture_image(int width, int height, bool bgra) {
+  if (bgra && has_bgra_textures()) {
+    // An unsized format with blue-first pixels is what makes the GL store the texture blue first;
+    // GL ES names the format itself.
+    const GLint internal = is_gles() ? GLint(GL_BGRA_EXT) : GLint(GL_RGBA);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, is_gles() ? GL_BGRA_EXT : GL_BGRA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    return;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
 void linear_clamp_bound_texture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -216,12 +216,16 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
     glGenRenderbuffers(1, &frame_depth_);
   }
   // Colour textures: [0] the scene (or its resolved samples), [1] the filtered frame to scale up.
-  // Only what this quality uses gets storage.
+  // Only what this quality uses gets storage. Without multisampling they are kept in the window's
+  // own byte order where the GL allows it: llvmpipe then scales a frame up onto the window in a
+  // plain 8-bit copy loop, about three times faster than its general shader path, with the same
+  // bilinear filter. A resolve blit needs the samples' format, so multisampling keeps RGBA.
   const int textures = quality_.samples > 0 ? (scaled ? 1 : 0) : (scaled ? 2 : 1);
+  const bool bgra = quality_.samples == 0 && gl::has_bgra_textures();
   for (int k = 0; k < 2; ++k) {
     glBindTexture(GL_TEXTURE_2D, frame_color_[k]);
     const bool used = k < textures;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, used ? width : 1, used ? height : 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::color_texture_image(used ? width : 1, used ? height : 1, bgra && used);
     gl::linear_clamp_bound_texture();
     glBindFramebuffer(GL_FRAMEBUFFER, frame_fbo_[k]);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frame_color_[k], 0);

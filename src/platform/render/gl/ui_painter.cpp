@@ -40,6 +40,35 @@ void main() { o_color = v_color * texture(u_atlas, v_uv); }
 
 bool on_white(const ImDrawVert& v, ImVec2 white) { return v.uv.x == white.x && v.uv.y == white.y; }
 
+bool alike(const ImDrawVert& a, const ImDrawVert& b) { return a.col == b.col && a.uv.x == b.uv.x && a.uv.y == b.uv.y; }
+
+// True when the polygon turns the same way at every corner (or not at all): a fan over it may be
+// cut any other way.
+bool convex(const ImDrawVert* vertices, const std::vector<GLuint>& polygon) {
+  int sign = 0;
+  const std::size_t n = polygon.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const ImVec2 a = vertices[polygon[k]].pos, b = vertices[polygon[(k + 1) % n]].pos, c = vertices[polygon[(k + 2) % n]].pos;
+    const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    const int s = cross > 0.f ? 1 : (cross < 0.f ? -1 : 0);
+    if (s != 0 && sign != 0 && s != sign) return false;
+    if (s != 0) sign = s;
+  }
+  return true;
+}
+
+// The corners `from` to `to` of a convex polygon (`to` may be its size, meaning corner 0) and the
+// chord between them: the triangle to the middle corner, then each half the same way.
+void cut_chain(const std::vector<GLuint>& polygon, std::size_t from, std::size_t to, GLuint*& out) {
+  if (to - from < 2) return;
+  const std::size_t middle = (from + to) / 2;
+  *out++ = polygon[from];
+  *out++ = polygon[middle];
+  *out++ = polygon[to % polygon.size()];
+  cut_chain(polygon, from, middle, out);
+  cut_chain(polygon, middle, to, out);
+}
+
 }  // namespace
 
 void split_into_runs(const ImDrawVert* vertices, const ImDrawIdx* indices, int count, ImVec2 white,
@@ -52,6 +81,40 @@ void split_into_runs(const ImDrawVert* vertices, const ImDrawIdx* indices, int c
       runs.back().count += 3;
     else
       runs.push_back({textured, i, 3});
+  }
+}
+
+void balance_fans(const ImDrawVert* vertices, GLuint* indices, int count) {
+  std::vector<GLuint> polygon;
+  int i = 0;
+  while (i + 2 < count) {
+    // The fan's triangles: (a, b, c), (a, c, d), (a, d, e)... of one colour (the anti-aliased
+    // rim that follows starts the same way, from a's outer twin, which is clear).
+    const GLuint a = indices[i];
+    int last = i;
+    while (last + 5 < count && indices[last + 3] == a && indices[last + 4] == indices[last + 2] &&
+           alike(vertices[indices[last + 5]], vertices[a]))
+      last += 3;
+    const int triangles = (last - i) / 3 + 1;
+    if (triangles >= 4) {
+      polygon.assign({a, indices[i + 1]});
+      for (int t = i; t <= last; t += 3) polygon.push_back(indices[t + 2]);
+      bool one_colour = true;
+      for (const GLuint v : polygon) one_colour = one_colour && alike(vertices[v], vertices[a]);
+      if (one_colour && convex(vertices, polygon)) {
+        // A big triangle between three corners a third of the way round each, then the three
+        // caps it leaves, each halved again and again.
+        const std::size_t n = polygon.size(), third = n / 3, two_thirds = 2 * n / 3;
+        GLuint* out = indices + i;
+        *out++ = polygon[0];
+        *out++ = polygon[third];
+        *out++ = polygon[two_thirds];
+        cut_chain(polygon, 0, third, out);
+        cut_chain(polygon, third, two_thirds, out);
+        cut_chain(polygon, two_thirds, n, out);
+      }
+    }
+    i = last + 3;
   }
 }
 
@@ -130,6 +193,9 @@ void UiPainter::draw(const ImDrawData& data, int width, int height, GLuint atlas
     for (const ImDrawCmd& cmd : list.CmdBuffer)
       for (unsigned k = 0; k < cmd.ElemCount; ++k)
         indices_[cmd.IdxOffset + k] = GLuint(list.IdxBuffer.Data[cmd.IdxOffset + k]) + cmd.VtxOffset;
+    // Within each command, so that no triangle moves to another scissor or texture.
+    for (const ImDrawCmd& cmd : list.CmdBuffer)
+      balance_fans(list.VtxBuffer.Data, indices_.data() + cmd.IdxOffset, int(cmd.ElemCount));
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(GLuint)), indices_.data(), GL_STREAM_DRAW);
 
     for (const ImDrawCmd& cmd : list.CmdBuffer) {

@@ -25,6 +25,14 @@ struct UiRun {
 void split_into_runs(const ImDrawVert* vertices, const ImDrawIdx* indices, int count, ImVec2 white,
                      std::vector<UiRun>& runs);
 
+// ImGui fills a convex shape (a rounded panel, a circle) as a fan: every triangle from its first
+// corner, most of them long slivers across the whole shape. A software GL shades each 4x4 block
+// once for every triangle that touches it, so a fan pays for a panel's inside several times over.
+// Each fan of one colour among the `count` indices (into `vertices`) is cut again into the same
+// number of triangles, big ones across the middle and small ones at the rim: the same pixels,
+// each covered once, at a fraction of the blocks shaded.
+void balance_fans(const ImDrawVert* vertices, GLuint* indices, int count);
+
 class UiPainter {
  public:
   // False, with `error` set, when the programs do not build.
