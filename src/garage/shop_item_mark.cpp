@@ -17,7 +17,7 @@ bool ShopItemMark::worn() {
   // The player's picture, once taken as the decal, is what the body wears over any saved finish.
   if (prefs.get_int("Decal", 0) == 1) return kind == Kind::Texture && index == Vantor_CustomizerExample::kPictureSlot;
   switch (kind) {
-    case Kind::Paint: return get("Body") != 1 && get("BodyCol") == 1 && get("BodyColor") == index;
+    case Kind::Paint: return get("BodyCol") == 1 && get("BodyColor") == index;  // a decal may lie over it
     case Kind::Texture: return get("Body") == 1 && get("BodyTexture") == index;
     case Kind::Neon: return get("Neon") == 1 && get("NeonColor") == index;
   }

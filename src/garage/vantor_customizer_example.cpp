@@ -27,6 +27,11 @@ Color toward(const Color& from, const Color& to, float t) {
 
 bool open(const Object* panel) { return Flow::open(panel); }
 
+bool customizer_decal_panel_open() {
+  const Flow* flow = Flow::instance;
+  return flow && (open(flow->BasicDecalPanel) || open(flow->FlagsDecalPanel) || open(flow->SpecialDecalPanel));
+}
+
 // The player vehicle of this engine, or null.
 Vantor_CarControllerV3* vehicle_of(const Engine& engine) {
   Vantor_CarControllerV3* car = Vantor_CarControllerV3::active_player();
@@ -132,7 +137,9 @@ void Vantor_CustomizerExample::restore_body(int car) {
   if (prefs.get_int(key_.make("Car", car, "Body"), 0) == 1) {
     if (const std::string* t = texture_at(prefs.get_int(key_.make("Car", car, "BodyTexture"), 0), "saved texture"))
       body->material.main_texture = *t;
-  } else if (prefs.get_int(key_.make("Car", car, "BodyCol"), 0) == 1) {
+  }
+  // Both at 1 is a decal over the paint: the paint goes on as well.
+  if (prefs.get_int(key_.make("Car", car, "BodyCol"), 0) == 1) {
     if (const Color* c = color_at(prefs.get_int(key_.make("Car", car, "BodyColor"), 0), "saved paint colour"))
       body->material.color = *c;
   }
@@ -243,7 +250,10 @@ void Vantor_CustomizerExample::SelectTexture() {
     prefs.set_int(key_.make("Car", car, "BodyTexture"), 0);
   } else {
     prefs.set_int(key_.make("Car", car, "Body"), 1);
-    prefs.set_int(key_.make("Car", car, "BodyCol"), 0);
+    // A decal is drawn over the paint, which the restore keeps tinting while a decal panel is
+    // open: the paint stays saved under it, or the next start would lose it. A texture colour
+    // replaces the paint.
+    if (!customizer_decal_panel_open()) prefs.set_int(key_.make("Car", car, "BodyCol"), 0);
     prefs.set_int(key_.make("Car", car, "BodyTexture"), TextureIndex);
     prefs.set_int("Decal", 0);
   }

@@ -99,6 +99,38 @@ TEST(Customizer, SelectTextureSavesAPlainColourOrATextureByTheOpenPanel) {
   }
 }
 
+// A decal chosen over a saved paint: the car wears both until the scene is built again, and
+// after it too (a restart used to bring the decal back on the scene's own body colour).
+TEST(Customizer, ADecalOverThePaintLooksTheSameAfterAReload) {
+  Garage g;
+  g.enter();
+  g.tap(g.flow().MainButtons, "PaintBtn");
+  g.tap(g.flow().ColorButtons, "BasicBtn");
+  g.tap(g.flow().BasicColorPanel, "Swatch1");
+  g.call("Vantor_CustomizerExample.SelectTexture");
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.tap(g.flow().MainButtons->parent(), "GarageBackBtn");
+  g.tap(g.flow().MainButtons, "DecalsBtn");
+  g.tap(g.flow().DecalsButtons, "SpecialBtn");
+  g.seconds(3);
+  ASSERT_TRUE(g.open(g.flow().SpecialDecalPanel));
+  g.tap(g.flow().SpecialDecalPanel, "Card28");
+  g.frames(2);
+  g.call("Vantor_CustomizerExample.SelectTexture");
+  g.frames(3);
+  const Color painted = g.body().color;
+  const std::string decal = g.body().main_texture;
+  ASSERT_EQ(painted, g.color(1));
+  ASSERT_EQ(decal, g.slot(28));
+  EXPECT_EQ(g.prefs().get_int("Car0Body", -1), 1);
+  EXPECT_EQ(g.prefs().get_int("Car0BodyTexture", -1), 28);
+
+  g.reload();
+  g.seconds(0.5f);
+  EXPECT_EQ(g.body().color, painted);
+  EXPECT_EQ(g.body().main_texture, decal);
+}
+
 TEST(Customizer, SetColorKeepsThePictureWhileItIsTheDecal) {
   for (const int decal : {0, 1}) {
     SCOPED_TRACE("Decal " + std::to_string(decal));
