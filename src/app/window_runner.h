@@ -120,6 +120,8 @@ class GameWindow final : public FrameDrawer {
   // Frames drawn and shown so far: a frame in which nothing changed is not drawn or shown again
   // (the window keeps showing the last one).
   long long frames_drawn() const { return frames_drawn_; }
+  // The dashboard pads the last frame drew held (a finger, the mouse, a key or the pad on them).
+  const std::vector<const Object*>& held_pads() const { return held_pads_; }
 
  private:
   GameWindow() = default;
