@@ -139,6 +139,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteRenderbuffers(1, &warm_color_);
   glDeleteRenderbuffers(1, &warm_depth_);
   glDeleteTextures(1, &warm_tex_);
+  glDeleteTextures(1, &warm_target_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteFramebuffers(1, &kept_fbo_);
@@ -221,7 +222,7 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
   // plain 8-bit copy loop, about three times faster than its general shader path, with the same
   // bilinear filter. A resolve blit needs the samples' format, so multisampling keeps RGBA.
   const int textures = quality_.samples > 0 ? (scaled ? 1 : 0) : (scaled ? 2 : 1);
-  const bool bgra = quality_.samples == 0 && gl::has_bgra_textures();
+  const bool bgra = scene_target_bgra();
   for (int k = 0; k < 2; ++k) {
     glBindTexture(GL_TEXTURE_2D, frame_color_[k]);
     const bool used = k < textures;
@@ -239,34 +240,61 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool SceneRenderer::scene_target_bgra() const { return quality_.samples == 0 && gl::has_bgra_textures(); }
+
 void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 0.25f, 1.f); }
 
 // ---------------------------------------------------------------------------------------------
-// Warming up. The pixel has the formats of the scene's own target, the texture those of the
-// game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and the state is that of the
-// solid and the glass passes: what a software GL's compiled code depends on.
+// Warming up. The pixel has the formats of the scene's own target (its byte order, its samples),
+// the texture those of the game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and
+// the state is that of each way the solid and the glass passes draw: what a software GL's
+// compiled code depends on. One draw a step: a program's first draw in a state can take llvmpipe
+// tens of milliseconds.
 bool SceneRenderer::warm_up_step() {
-  // Glossy paint first, with and without texture and grain: the main menu's first frame shows a
-  // car; then the matte ground and walls; then the same lit by the underglow, which only levels
-  // show.
-  static constexpr unsigned kOrder[] = {4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11};
-  static_assert(std::size(kOrder) == kAllLitFeatures + 1);
-  if (warm_next_ > int(kAllLitFeatures)) return false;
+  // How a lit draw is blended: solid; the polished floor laid over its mirror image; glass.
+  enum WarmDraw { kWarmSolid, kWarmOverMirror, kWarmGlass };
+  struct Warm {
+    unsigned features;
+    WarmDraw draw;
+  };
+  // What the main menu's first frame draws comes first (glossy paint with and without its
+  // texture, the matte stage, the polished floor over its mirror image), then the other solid
+  // draws, then glass; those lit by the underglow, which only levels show, last of each.
+  static constexpr Warm kOrder[] = {
+      {4, kWarmSolid},       {5, kWarmSolid},  {0, kWarmSolid},  {4, kWarmOverMirror}, {0, kWarmOverMirror},
+      {1, kWarmSolid},       {6, kWarmSolid},  {7, kWarmSolid},  {2, kWarmSolid},      {3, kWarmSolid},
+      {12, kWarmSolid},      {13, kWarmSolid}, {14, kWarmSolid}, {15, kWarmSolid},     {8, kWarmSolid},
+      {9, kWarmSolid},       {10, kWarmSolid}, {11, kWarmSolid}, {4, kWarmGlass},      {5, kWarmGlass},
+      {6, kWarmGlass},       {7, kWarmGlass},  {0, kWarmGlass},  {1, kWarmGlass},      {2, kWarmGlass},
+      {3, kWarmGlass},       {12, kWarmGlass}, {13, kWarmGlass}, {14, kWarmGlass},     {15, kWarmGlass},
+      {8, kWarmGlass},       {9, kWarmGlass},  {10, kWarmGlass}, {11, kWarmGlass}};
+  constexpr int kSteps = int(std::size(kOrder));
+  if (warm_next_ >= kSteps) return false;
   const GpuMesh* box = mesh("box");
   if (!box) {
-    warm_next_ = int(kAllLitFeatures) + 1;
+    warm_next_ = kSteps;
     return false;
   }
   if (!warm_fbo_) {
     glGenFramebuffers(1, &warm_fbo_);
-    glGenRenderbuffers(1, &warm_color_);
     glGenRenderbuffers(1, &warm_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
-    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+    if (quality_.samples > 0) {
+      glGenRenderbuffers(1, &warm_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_RGBA8, 1, 1);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_DEPTH_COMPONENT24, 1, 1);
+    } else {
+      glGenTextures(1, &warm_target_);
+      glBindTexture(GL_TEXTURE_2D, warm_target_);
+      gl::color_texture_image(1, 1, scene_target_bgra());
+      gl::linear_clamp_bound_texture();
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warm_target_, 0);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
     const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     glGenTextures(1, &warm_tex_);
@@ -291,7 +319,9 @@ bool SceneRenderer::warm_up_step() {
     glBindVertexArray(box->vao);
     glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   }
-  const unsigned features = kOrder[warm_next_++];
+  const unsigned features = kOrder[warm_next_].features;
+  const WarmDraw draw = kOrder[warm_next_].draw;
+  ++warm_next_;
   LitProgram& program = lit_program(features);
   glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
   glViewport(0, 0, 1, 1);
@@ -310,24 +340,29 @@ bool SceneRenderer::warm_up_step() {
   glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
   glUniform4f(program.color, 1.f, 1.f, 1.f, 0.5f);
   glBindVertexArray(box->vao);
-  for (const bool glass : {false, true}) {
-    if (glass) {
-      glDisable(GL_CULL_FACE);
+  // The states as draw_items() and render() set them.
+  if (draw == kWarmGlass) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (draw == kWarmOverMirror) {
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
+      glBlendColor(0.f, 0.f, 0.f, 0.8f);
+      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return warm_next_ <= int(kAllLitFeatures);
+  return warm_next_ < kSteps;
 }
 
 // ---------------------------------------------------------------------------------------------
