@@ -476,7 +476,7 @@ bool GameWindow::render(Engine& engine, float dt, bool full) {
   if (!scene_changed && !ui_changed && !redraw) {
     // A frame of the boot scene's wait, with nothing to draw, gets the main scene's drawing
     // ready. Only there: a step can take a software GL tens of milliseconds.
-    if (engine.active_scene_index() == 0) scene_->warm_up_step();
+    if (engine.active_scene_index() == 0) warm_up(engine);
     times_.scene = times_.ui = 0.0;
     scene_drawn_ = false;
     return false;

@@ -136,6 +136,7 @@ class GameWindow final : public FrameDrawer {
   float screen_dpi() const;
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
+  void warm_up(Engine& engine);  // window_warm_up.cpp
   bool advert_in_front() const;
   void update_silence();
   void pause_running_level();
