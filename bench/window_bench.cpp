@@ -1,13 +1,15 @@
 // Frames per second of the window under SDL's offscreen driver (software GL, llvmpipe): the main
 // menu standing still (how much of a core it costs, in real-time frames as a player gets them),
-// the main scene's first frame after the boot wait, the showroom, and the heaviest level (the most
+// the boot wait's frames and the main scene's first after it, the showroom, and the heaviest level (the most
 // obstacles) driven to its bay by the automatic driver at 1280x720 and at 1920x1080, with each
 // frame split into game logic + physics, scene drawing and UI drawing (each drawing part waits for
 // the GL to finish, so the split is honest), the frames while the driver plans on its own, and the
 // rung the drawing settled on. Then the peak resident memory of the whole run. Run it under
 // `taskset -c 0,1` for the two-core figure (scripts/window_bench.sh runs both). Arguments: frames
 // per showroom figure (240), and the real-time frames before it that let the drawing settle on
-// its rung (600); a level figure is a whole drive after a drive that settles the rung.
+// its rung (600); a level figure is a whole drive after a drive that settles the rung. `--start`
+// first: the boot wait and the main scene's first frames only (under callgrind, with
+// `--instr-atstart=no`, their instructions).
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -191,20 +193,55 @@ void print(const char* what, const Figures& f) {
 }
 
 // The boot scene's wait and the main scene's first frames in real time, as a player's window runs
-// them: the longest frame once the main menu shows (its first frames), then the main menu left
-// standing for `seconds`: the share of a core it takes and the frames it presents a second.
+// them: the boot wait's frames (their median and longest, the frame that ends the wait by
+// building the main scene left out), that frame, and the longest frame once the main menu shows
+// (its first frames). A player sees the loading frame and the first as one hitch: the title
+// stands still until the main menu shows. Then the main menu left standing for `seconds`:
+// the share of a core it takes and the frames it presents a second. Under callgrind the
+// instructions of the hitch (the loading frame and the main scene's first ten) are counted.
 void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double seconds) {
   window.set_measure(false);
-  double longest = 0.0;
+  double longest = 0.0, loading = 0.0, hitch = 0.0;
+  std::vector<double> boot_frames;
+  int main_frames = 0;
   const auto boot = std::chrono::steady_clock::now();
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - boot).count() < 3.0) {
-    const auto t0 = std::chrono::steady_clock::now();
+  const auto elapsed = [&boot] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - boot).count(); };
+  // Three seconds, and at least ten of the main scene's frames (valgrind runs slowly).
+  while ((elapsed() < 3.0 || main_frames <= 10) && elapsed() < 600.0) {
     const bool main_scene = runtime.engine().active_scene_index() == 1;
+    if (main_scene && main_frames == 10) {
+      CALLGRIND_STOP_INSTRUMENTATION;
+      CALLGRIND_DUMP_STATS_AT("main scene's start");
+    }
+    if (main_scene) ++main_frames;
+    // Each boot frame is counted from its start, and the count kept once one has loaded the
+    // main scene.
+    if (!main_scene) {
+      CALLGRIND_ZERO_STATS;
+      CALLGRIND_START_INSTRUMENTATION;
+    }
     window.real_time_frame();
-    if (main_scene) longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double took = window.times().total;  // without the wait for the display's next frame
+    if (main_scene) {
+      longest = std::max(longest, took);
+      if (main_frames == 1) hitch += took;
+    } else if (runtime.engine().active_scene_index() == 1) {
+      loading = took;
+      hitch = took;
+    } else {
+      boot_frames.push_back(took);
+    }
   }
-  std::printf("%-28s longest frame %.1f ms (the main scene's first frames, after the boot wait)\n", "main scene's start",
-              longest * 1000.0);
+  std::printf("%-28s %zu frames: median %.1f ms, longest %.1f ms (the frame that loads the main scene left out)\n",
+              "boot wait", boot_frames.size(), median(boot_frames) * 1000.0,
+              boot_frames.empty() ? 0.0 : *std::max_element(boot_frames.begin(), boot_frames.end()) * 1000.0);
+  std::printf("%-28s longest frame %.1f ms (the main scene's first frames, after the boot wait); the frame that "
+              "loads it %.1f ms; with the first, the hitch a player sees %.1f ms\n",
+              "main scene's start", longest * 1000.0, loading * 1000.0, hitch * 1000.0);
+  if (seconds <= 0.0) {
+    window.set_measure(true);
+    return;
+  }
   const double cpu0 = cpu_seconds();
   const int presented0 = window.frames_drawn();
   const auto t0 = std::chrono::steady_clock::now();
@@ -283,6 +320,9 @@ std::string open_level(int level) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --start: the boot wait and the main scene's first frames only.
+  const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
+  if (start_only) --argc, ++argv;
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
   const int settle_frames = argc > 2 ? std::max(0, std::atoi(argv[2])) : 600;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -317,7 +357,13 @@ int main(int argc, char** argv) {
       if (levels[std::size_t(k)].name == "Narrow Aisle") longest_plan = k;
 
     std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
-    menu_figures(runtime, *window, 5.0);
+    menu_figures(runtime, *window, start_only ? 0.0 : 5.0);
+    if (start_only) {
+      window->detach();
+      window.reset();
+      std::filesystem::remove_all(data);
+      return 0;
+    }
     if (!run(runtime, "call CanvasManager.Play\nframes 30\n")) code = 1;
     // From here on every frame is drawn, changed or not: the figures are of the drawing's cost.
     window->set_draw_every_frame(true);

@@ -84,7 +84,8 @@ bool toggle_mute(Engine& engine) {
 
 bool next_view(Engine& engine) {
   LevelViews* views = engine.find_component<LevelViews>();
-  if (!views || !level_running(engine) || level_paused(engine)) return false;
+  // Under the pause panel or an end panel the view waits: the level behind it is not the player's.
+  if (!views || !level_running(engine) || level_covered(engine)) return false;
   views->NextView();
   return true;
 }

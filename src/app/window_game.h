@@ -32,7 +32,8 @@ bool press_back(Engine& engine);
 // panel; elsewhere press_back. Both return whether they did something; back_pressed is escape_pressed.
 bool escape_pressed(Engine& engine);
 bool back_pressed(Engine& engine);
-// The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs.
+// The sound's mute switch (M), and the level's next view (C, the gamepad's X) while a level runs
+// with no panel over it (pause, parked, crashed, time up).
 bool toggle_mute(Engine& engine);
 bool next_view(Engine& engine);
 

@@ -14,6 +14,7 @@
 #include "app/runtime.h"
 #include "app/window_game.h"
 #include "garage/picture_import.h"
+#include "level/level_panels.h"
 #include "platform/core/browser.h"
 #include "platform/core/log.h"
 #include "platform/prefs/pref_store.h"
@@ -310,7 +311,8 @@ void GameWindow::pause_running_level() {
 bool GameWindow::advert_in_front() const { return runtime_ && runtime_->game_held_by_advert(); }
 
 void GameWindow::move_gear_lever(float value, bool relative) {
-  if (!runtime_) return;
+  // Under a panel the shoulders wait, as the lever keys do: the panel has the level.
+  if (!runtime_ || level_covered(runtime_->engine())) return;
   for (Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls()) {
     if (&c->engine() != &runtime_->engine() || c->_buttonType != ControlKind::Gear) continue;
     ScrollBar* bar = c->gear_slider();
@@ -461,7 +463,8 @@ bool GameWindow::render(Engine& engine, float dt, bool full) {
   frame.pressed = pointer_.pressed(engine);
   frame.focused = focus_.shown(engine);
   held_pads_.clear();
-  if (runtime_) {
+  // Under a panel the car's controls are let go, so no pad shows held whatever keys are down.
+  if (runtime_ && !level_covered(engine)) {
     for (const Vantor_UIDashboardButton* c : Vantor_UIDashboardButton::enabled_controls())
       if (&c->engine() == &engine && control_looks_held(*c, runtime_->input())) held_pads_.push_back(&c->object());
   }
@@ -473,7 +476,7 @@ bool GameWindow::render(Engine& engine, float dt, bool full) {
   if (!scene_changed && !ui_changed && !redraw) {
     // A frame of the boot scene's wait, with nothing to draw, gets the main scene's drawing
     // ready. Only there: a step can take a software GL tens of milliseconds.
-    if (engine.active_scene_index() == 0) scene_->warm_up_step();
+    if (engine.active_scene_index() == 0) warm_up(engine);
     times_.scene = times_.ui = 0.0;
     scene_drawn_ = false;
     return false;

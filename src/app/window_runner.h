@@ -120,6 +120,8 @@ class GameWindow final : public FrameDrawer {
   // Frames drawn and shown so far: a frame in which nothing changed is not drawn or shown again
   // (the window keeps showing the last one).
   long long frames_drawn() const { return frames_drawn_; }
+  // The dashboard pads the last frame drew held (a finger, the mouse, a key or the pad on them).
+  const std::vector<const Object*>& held_pads() const { return held_pads_; }
 
  private:
   GameWindow() = default;
@@ -134,6 +136,7 @@ class GameWindow final : public FrameDrawer {
   float screen_dpi() const;
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
+  void warm_up(Engine& engine);  // window_warm_up.cpp
   bool advert_in_front() const;
   void update_silence();
   void pause_running_level();

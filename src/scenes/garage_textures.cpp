@@ -357,4 +357,23 @@ void generate_garage_textures(TextureTable& table, const std::vector<TextureSlot
   }
 }
 
+bool generate_next_garage_texture(TextureTable& table, const std::vector<TextureSlot>& slots,
+                                  const std::vector<CarDef>& cars, std::string& made) {
+  for (const TextureSlot& slot : slots)
+    if (!table.find(slot.name)) {
+      table.set(slot.name, N, N, generate_slot_texture(slot));
+      made = slot.name;
+      return true;
+    }
+  for (std::size_t n = 0; n < cars.size(); ++n) {
+    std::string name = default_texture_name(int(n));
+    if (!table.find(name)) {
+      table.set(name, N, N, generate_default_texture(cars[n], int(n)));
+      made = std::move(name);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace bl

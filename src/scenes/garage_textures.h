@@ -33,5 +33,9 @@ std::vector<unsigned char> generate_default_texture(const CarDef& car, int index
 // there as they are (a scene reload finds them made).
 void generate_garage_textures(TextureTable& table, const std::vector<TextureSlot>& slots,
                               const std::vector<CarDef>& cars);
+// The same one texture at a time: the first of them `table` lacks, its name in `made`; false
+// when it has them all. For frames that have time to spare before the garage is built.
+bool generate_next_garage_texture(TextureTable& table, const std::vector<TextureSlot>& slots,
+                                  const std::vector<CarDef>& cars, std::string& made);
 
 }  // namespace bl

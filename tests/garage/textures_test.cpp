@@ -2,7 +2,9 @@
 // texture size, no two slots alike, and a reload keeps what is there.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "platform/render/texture_table.h"
 #include "scenes/content.h"
@@ -39,6 +41,32 @@ TEST(GarageTextures, EverySlotAndEveryCarGetsItsOwnTexture) {
   const std::uint64_t version = table.find("army_tiger")->version;
   generate_garage_textures(table, c.textures, c.cars);
   EXPECT_EQ(table.find("army_tiger")->version, version);
+}
+
+// One at a time (the window's boot wait) makes the same textures, each once, and the whole
+// generation after it makes none of them again.
+TEST(GarageTextures, OneAtATimeMakesTheSameTexturesAndEachOnce) {
+  const GameContent& c = game_content();
+  TextureTable whole, stepped;
+  generate_garage_textures(whole, c.textures, c.cars);
+  std::set<std::string> made;
+  std::string name;
+  while (generate_next_garage_texture(stepped, c.textures, c.cars, name)) {
+    EXPECT_TRUE(made.insert(name).second) << name << " made twice";
+    ASSERT_LE(made.size(), whole.all().size());
+  }
+  ASSERT_EQ(made.size(), whole.all().size());
+  std::map<std::string, std::uint64_t> versions;
+  for (const auto& [n, t] : whole.all()) {
+    SCOPED_TRACE(n);
+    const TextureData* s = stepped.find(n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->rgba, t.rgba);
+    versions[n] = s->version;
+  }
+  generate_garage_textures(stepped, c.textures, c.cars);
+  for (const auto& [n, v] : versions) EXPECT_EQ(stepped.find(n)->version, v) << n;
+  EXPECT_FALSE(generate_next_garage_texture(stepped, c.textures, c.cars, name));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // and still in view, answers no finger, no mouse, no key and no gamepad until the panel goes.
 #include "window/window_fixture.h"
 
+#include "level/level_views.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -210,7 +211,7 @@ TEST(WindowPanels, ThePausePanelOverlapsNothingAtSixteenByNineAndOnAWidePhone) {
 namespace bl::test {
 namespace {
 
-// Each end panel leaves the clock box whole, in a 16:9 window and on a wide phone's screen.
+// Each end panel leaves the clock box whole and hides the driving hints, in a 16:9 window and on a wide phone's screen.
 TEST(WindowPanels, TheEndPanelsStandClearOfTheClock) {
   for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
     for (const char* end : {"parked", "crashed", "time up"}) {
@@ -240,8 +241,62 @@ TEST(WindowPanels, TheEndPanelsStandClearOfTheClock) {
       Object* clock = game.engine().find_path(timed ? "Canvas/Hud/StarBox/StarBox1" : "Canvas/Hud/StarBox/StarBox0");
       ASSERT_TRUE(clock->active_in_hierarchy());
       EXPECT_FALSE(rects_meet(*screen_rect(*shown), *screen_rect(*clock)));
+      // The hint to shift to D would poke out from under the panel (time up comes in park).
+      for (const char* hint : {"ShiftHint", "BumperShiftHint"})
+        EXPECT_FALSE(game.engine().find_path(kDriving + hint)->active_in_hierarchy()) << hint;
     }
   }
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// Under the crash panel the level's own keys and pad buttons wait (the view, the lever, the
+// pedals' look), while the panel's keys still lead on: Tab and Enter press its buttons.
+TEST(WindowPanels, UnderTheCrashPanelOnlyThePanelsKeysAct) {
+  WindowGame game;
+  ASSERT_TRUE(game.opened()) << game.error();
+  into_running_level(game);
+  ASSERT_EQ(game.script("place Showroom/Car0 0 0 26 0\nframes 1\ninput Vertical 1\nseconds 4\ninput Vertical 0\n"
+                        "expect active Canvas/LevelFailedPanel\n"),
+            "");
+  game.attach();
+  game.frames(2);
+  LevelViews* views = game.engine().find_component<LevelViews>();
+  ASSERT_NE(views, nullptr);
+  const LevelViews::View before = views->view();
+  const float lever = lever_value(game);
+
+  game.key(SDLK_c, true);
+  game.frames(1);
+  game.key(SDLK_c, false);
+  game.pad_button(SDL_CONTROLLER_BUTTON_X);
+  game.pad_button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+  game.frames(2);
+  EXPECT_EQ(views->view(), before) << "C and the pad's X leave the view as it was";
+  EXPECT_FLOAT_EQ(lever_value(game), lever) << "the shoulders leave the lever";
+
+  for (const SDL_Keycode held : {SDLK_s, SDLK_w, SDLK_a, SDLK_SPACE, SDLK_i}) {
+    game.key(held, true);
+    game.frames(2);
+    EXPECT_TRUE(game.window().held_pads().empty()) << SDL_GetKeyName(held) << " lights a pad under the panel";
+    game.key(held, false);
+    game.frames(1);
+  }
+
+  // Every button of the crash panel (home, restart, skip) takes it away.
+  for (const SDL_Keycode k : {SDLK_TAB, SDLK_RETURN}) {
+    game.key(k, true);
+    game.frames(1);
+    game.key(k, false);
+    game.frames(1);
+  }
+  ASSERT_EQ(game.script("seconds 3\n"), "");  // a restart loads the level anew
+  EXPECT_FALSE(game.engine().find_path("Canvas/LevelFailedPanel")->active_in_hierarchy())
+      << "Tab and Enter press one of the panel's buttons";
 }
 
 }  // namespace

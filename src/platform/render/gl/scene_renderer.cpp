@@ -139,6 +139,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteRenderbuffers(1, &warm_color_);
   glDeleteRenderbuffers(1, &warm_depth_);
   glDeleteTextures(1, &warm_tex_);
+  glDeleteTextures(1, &warm_target_);
   glDeleteFramebuffers(1, &shadow_fbo_);
   glDeleteTextures(1, &shadow_tex_);
   glDeleteFramebuffers(1, &kept_fbo_);
@@ -221,7 +222,7 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
   // plain 8-bit copy loop, about three times faster than its general shader path, with the same
   // bilinear filter. A resolve blit needs the samples' format, so multisampling keeps RGBA.
   const int textures = quality_.samples > 0 ? (scaled ? 1 : 0) : (scaled ? 2 : 1);
-  const bool bgra = quality_.samples == 0 && gl::has_bgra_textures();
+  const bool bgra = scene_target_bgra();
   for (int k = 0; k < 2; ++k) {
     glBindTexture(GL_TEXTURE_2D, frame_color_[k]);
     const bool used = k < textures;
@@ -239,34 +240,61 @@ void SceneRenderer::ensure_targets(int width, int height, bool scaled) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+bool SceneRenderer::scene_target_bgra() const { return quality_.samples == 0 && gl::has_bgra_textures(); }
+
 void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 0.25f, 1.f); }
 
 // ---------------------------------------------------------------------------------------------
-// Warming up. The pixel has the formats of the scene's own target, the texture those of the
-// game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and the state is that of the
-// solid and the glass passes: what a software GL's compiled code depends on.
+// Warming up. The pixel has the formats of the scene's own target (its byte order, its samples),
+// the texture those of the game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and
+// the state is that of each way the solid and the glass passes draw: what a software GL's
+// compiled code depends on. One draw a step: a program's first draw in a state can take llvmpipe
+// tens of milliseconds.
 bool SceneRenderer::warm_up_step() {
-  // Glossy paint first, with and without texture and grain: the main menu's first frame shows a
-  // car; then the matte ground and walls; then the same lit by the underglow, which only levels
-  // show.
-  static constexpr unsigned kOrder[] = {4, 5, 6, 7, 0, 1, 2, 3, 12, 13, 14, 15, 8, 9, 10, 11};
-  static_assert(std::size(kOrder) == kAllLitFeatures + 1);
-  if (warm_next_ > int(kAllLitFeatures)) return false;
+  // How a lit draw is blended: solid; the polished floor laid over its mirror image; glass.
+  enum WarmDraw { kWarmSolid, kWarmOverMirror, kWarmGlass };
+  struct Warm {
+    unsigned features;
+    WarmDraw draw;
+  };
+  // What the main menu's first frame draws comes first (glossy paint with and without its
+  // texture, the matte stage, the polished floor over its mirror image), then the other solid
+  // draws, then glass; those lit by the underglow, which only levels show, last of each.
+  static constexpr Warm kOrder[] = {
+      {4, kWarmSolid},       {5, kWarmSolid},  {0, kWarmSolid},  {4, kWarmOverMirror}, {0, kWarmOverMirror},
+      {1, kWarmSolid},       {6, kWarmSolid},  {7, kWarmSolid},  {2, kWarmSolid},      {3, kWarmSolid},
+      {12, kWarmSolid},      {13, kWarmSolid}, {14, kWarmSolid}, {15, kWarmSolid},     {8, kWarmSolid},
+      {9, kWarmSolid},       {10, kWarmSolid}, {11, kWarmSolid}, {4, kWarmGlass},      {5, kWarmGlass},
+      {6, kWarmGlass},       {7, kWarmGlass},  {0, kWarmGlass},  {1, kWarmGlass},      {2, kWarmGlass},
+      {3, kWarmGlass},       {12, kWarmGlass}, {13, kWarmGlass}, {14, kWarmGlass},     {15, kWarmGlass},
+      {8, kWarmGlass},       {9, kWarmGlass},  {10, kWarmGlass}, {11, kWarmGlass}};
+  constexpr int kSteps = int(std::size(kOrder));
+  if (warm_next_ >= kSteps) return false;
   const GpuMesh* box = mesh("box");
   if (!box) {
-    warm_next_ = int(kAllLitFeatures) + 1;
+    warm_next_ = kSteps;
     return false;
   }
   if (!warm_fbo_) {
     glGenFramebuffers(1, &warm_fbo_);
-    glGenRenderbuffers(1, &warm_color_);
     glGenRenderbuffers(1, &warm_depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, 1);
-    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
     glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+    if (quality_.samples > 0) {
+      glGenRenderbuffers(1, &warm_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, warm_color_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_RGBA8, 1, 1);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, warm_color_);
+      glBindRenderbuffer(GL_RENDERBUFFER, warm_depth_);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, quality_.samples, GL_DEPTH_COMPONENT24, 1, 1);
+    } else {
+      glGenTextures(1, &warm_target_);
+      glBindTexture(GL_TEXTURE_2D, warm_target_);
+      gl::color_texture_image(1, 1, scene_target_bgra());
+      gl::linear_clamp_bound_texture();
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, warm_target_, 0);
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 1, 1);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, warm_depth_);
     const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     glGenTextures(1, &warm_tex_);
@@ -291,7 +319,9 @@ bool SceneRenderer::warm_up_step() {
     glBindVertexArray(box->vao);
     glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   }
-  const unsigned features = kOrder[warm_next_++];
+  const unsigned features = kOrder[warm_next_].features;
+  const WarmDraw draw = kOrder[warm_next_].draw;
+  ++warm_next_;
   LitProgram& program = lit_program(features);
   glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
   glViewport(0, 0, 1, 1);
@@ -310,24 +340,29 @@ bool SceneRenderer::warm_up_step() {
   glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
   glUniform4f(program.color, 1.f, 1.f, 1.f, 0.5f);
   glBindVertexArray(box->vao);
-  for (const bool glass : {false, true}) {
-    if (glass) {
-      glDisable(GL_CULL_FACE);
+  // The states as draw_items() and render() set them.
+  if (draw == kWarmGlass) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    if (draw == kWarmOverMirror) {
       glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
+      glBlendColor(0.f, 0.f, 0.f, 0.8f);
+      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  return warm_next_ <= int(kAllLitFeatures);
+  return warm_next_ < kSteps;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -370,9 +405,12 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   g.casts_shadow = data->casts_shadow;
   g.reflects = data->reflects;
   g.top = data->max.y;
-  if (!data->stand_in.empty()) g.stand_in = mesh(data->stand_in);  // map nodes stay put as it grows
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
+  const std::string stand_in = data->stand_in;
+  // The GL holds it now: the library's copy goes (it is made again should the GL lose it).
+  release_mesh(name);
+  if (!stand_in.empty()) g.stand_in = mesh(stand_in);  // map nodes stay put as it grows
   return &g;
 }
 
@@ -528,6 +566,7 @@ bool SceneRenderer::build_lit(unsigned features, std::string& error) {
   p.model = at(p.id, "u_model");
   p.normal = at(p.id, "u_normal_matrix");
   p.color = at(p.id, "u_color");
+  p.gloss_scale = at(p.id, "u_gloss_scale");
   return true;
 }
 
@@ -565,17 +604,24 @@ void SceneRenderer::choose_detail(const glm::mat4& view_proj, float pixels_per_m
   }
 }
 
-// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
-// mirrored beneath it, before everything else, for the floor to be laid over part see-through.
-void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
-  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
+// The polished floor in sight this frame, if any (the first), whose reflection the frame draws.
+void SceneRenderer::find_mirror_floor(const glm::mat4& view_proj) {
   mirror_floor_ = nullptr;
-  const Frustum seen(frame.view_proj);
+  const Frustum seen(view_proj);
   for (const Item& it : items_)
     if (it.mesh->reflects && seen.sees(it.center, it.radius)) {
       mirror_floor_ = &it;
-      break;
+      return;
     }
+}
+
+// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
+// mirrored beneath it, then the floor laid over that image part see-through. It comes after the
+// other solid meshes, so the depth test turns away what the car itself hides; and as only a fifth
+// of it shows through, each image is drawn cheaply: its simpler stand-in where it has one, and
+// without the clear coat's highlight, which would hardly show through the floor.
+void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
+  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
   if (!mirror_floor_) return;
   const float plane = (mirror_floor_->model * glm::vec4(0.f, mirror_floor_->mesh->top, 0.f, 1.f)).y;
   const glm::mat4 mirror =
@@ -590,18 +636,25 @@ void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view,
     m.model = mirror * it.model;
     m.center = glm::vec3(mirror * glm::vec4(it.center, 1.f));
     m.mirrored = !it.mirrored;
+    if (it.mesh->stand_in && !full_meshes_) m.drawn = it.mesh->stand_in;
+    m.plain = true;
     mirrored_.push_back(m);
   }
   // Each image takes its sun and shadow where its original stands, so it shows the car as lit.
   LitFrame mirrored_frame = frame;
   mirrored_frame.shadow_matrix = frame.shadow_matrix * mirror;
+  const Item* floor = mirror_floor_;
+  // The images' uniforms in every program they use, then the frame's own again for the floor.
+  for (LitProgram& p : lit_) p.frame = -1;
   items_.swap(mirrored_);  // the same drawing, over the mirror images; pointers into either stay good
   draw_items(engine, view, mirrored_frame, false);
   items_.swap(mirrored_);
-  for (LitProgram& p : lit_) p.frame = -1;  // the frame's own uniforms again from the next draw
+  for (LitProgram& p : lit_) p.frame = -1;
+  draw_items(engine, view, frame, false, floor);
 }
 
-void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
+void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent,
+                               const Item* only) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
   glActiveTexture(GL_TEXTURE1);
@@ -611,9 +664,14 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
   // before they are shaded; a mesh's far edge sets its place, so the ground, which lies under
   // everything, comes last. Glass far to near, so each pane blends over what lies behind it.
   order_.clear();
-  for (const Item& it : items_)
-    if ((it.renderer->material.color.a < 0.99f) == transparent && seen.sees(it.center, it.radius))
-      order_.push_back({&it, glm::distance(frame.camera_pos, it.center) + (transparent ? 0.f : it.radius)});
+  // The polished floor is drawn on its own, over its reflection (draw_reflection).
+  if (only)
+    order_.push_back({only, 0.f});
+  else
+    for (const Item& it : items_)
+      if ((it.renderer->material.color.a < 0.99f) == transparent && &it != mirror_floor_ &&
+          seen.sees(it.center, it.radius))
+        order_.push_back({&it, glm::distance(frame.camera_pos, it.center) + (transparent ? 0.f : it.radius)});
   std::sort(order_.begin(), order_.end(), [transparent](const Ordered& a, const Ordered& b) {
     return transparent ? a.key > b.key : a.key < b.key;
   });
@@ -623,8 +681,9 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     const Item& it = *o.item;
     const Material& mat = it.renderer->material;
     const GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
-    LitProgram& program =
-        lit_program(every_feature_ ? unsigned(kAllLitFeatures) : it.mesh->features | glow | (tex ? kTexture : 0u));
+    const unsigned own = it.plain ? it.mesh->features & ~unsigned(kGloss) : it.mesh->features;
+    const unsigned features = own | glow | (tex ? kTexture : 0u);
+    LitProgram& program = lit_program(every_feature_ ? unsigned(kAllLitFeatures) : features);
     if (&program != current) {
       use_lit(program, frame);
       current = &program;
@@ -633,11 +692,12 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
     const glm::vec3 linear = to_linear(glm::vec3(mat.color.r, mat.color.g, mat.color.b));
     glUniform4f(program.color, linear.r, linear.g, linear.b, mat.color.a);
+    if (program.gloss_scale >= 0) glUniform1f(program.gloss_scale, it.plain ? 0.f : 1.f);
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
     // The polished floor over its mirror image: a fifth of the image shows through.
-    const bool over_mirror = &it == mirror_floor_ && !transparent;
+    const bool over_mirror = &it == mirror_floor_;
     if (over_mirror) {
       glEnable(GL_BLEND);
       glBlendColor(0.f, 0.f, 0.f, 0.8f);
@@ -880,8 +940,9 @@ void SceneRenderer::render(const Engine& engine) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   const LitFrame lit{view_proj, bias * light_view_proj, eye};
-  draw_reflection(engine, view, lit);
+  find_mirror_floor(view_proj);
   draw_items(engine, view, lit, false);
+  draw_reflection(engine, view, lit);
   pass_done(kSolidPass);
   glDisable(GL_CULL_FACE);
   // The sky after the solid meshes, at the far plane with the depth test: it shades only the

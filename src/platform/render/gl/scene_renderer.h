@@ -54,6 +54,8 @@ class SceneRenderer {
   // GL compiles its code for them then, and not in the first frame that shows them. False once
   // there is nothing left to do.
   bool warm_up_step();
+  // Uploads the engine's texture `name` now, as its first draw would (false: the table has none).
+  bool upload_texture(const Engine& engine, const std::string& name) { return texture(engine, name) != 0; }
 
   // Lets go of what the next frames can make again: every mesh's buffers and every texture on the
   // GL, the frame's own targets and the still casters' shadows (the shadow maps themselves and
@@ -99,7 +101,7 @@ class SceneRenderer {
   enum LitFeature : unsigned { kTexture = 1, kGrain = 2, kGloss = 4, kGlow = 8, kAllLitFeatures = 15 };
   struct LitProgram {
     GLuint id = 0;
-    GLint model = -1, normal = -1, color = -1;
+    GLint model = -1, normal = -1, color = -1, gloss_scale = -1;
     int frame = -1;  // the frame whose uniforms it holds
     bool failed = false;
   };
@@ -131,6 +133,7 @@ class SceneRenderer {
     float radius;
     bool mirrored;     // the model matrix turns the winding round
     const GpuMesh* drawn = nullptr;  // this frame: the mesh or its stand-in (choose_detail)
+    bool plain = false;              // drawn without gloss (a reflection)
   };
 
   const GpuMesh* mesh(const std::string& name);
@@ -141,6 +144,8 @@ class SceneRenderer {
   void use_lit(LitProgram& program, const LitFrame& frame);
   GLuint texture(const Engine& engine, const std::string& name);
   void ensure_targets(int width, int height, bool scaled);
+  // Whether the scene's colour targets keep their pixels blue first (ensure_targets).
+  bool scene_target_bgra() const;
   void present(int scene_w, int scene_h, int width, int height);
   void scale_onto_window(GLuint frame, int scene_w, int scene_h, int width, int height);
   void collect(const Engine& engine);
@@ -149,7 +154,10 @@ class SceneRenderer {
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_casters(const std::vector<int>& which, bool flip);  // indices into casters_
   void draw_sky(const glm::mat4& view_proj);
-  void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
+  // The solid or the see-through items in sight, each pass in its order; or `only` that one.
+  void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent,
+                  const Item* only = nullptr);
+  void find_mirror_floor(const glm::mat4& view_proj);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
   void draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame);
   void pass_done(Pass pass);
@@ -162,8 +170,9 @@ class SceneRenderer {
   GLuint shadow_read_ = 0;                  // the one of the two the lit passes read this frame
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
-  GLuint warm_fbo_ = 0, warm_color_ = 0, warm_depth_ = 0, warm_tex_ = 0;  // warm_up_step()'s own pixel
-  int warm_next_ = 0;  // the next lit program to warm up (kAllLitFeatures + 1: done)
+  // warm_up_step()'s own pixel (a texture, or with multisampling a renderbuffer) and texture
+  GLuint warm_fbo_ = 0, warm_target_ = 0, warm_color_ = 0, warm_depth_ = 0, warm_tex_ = 0;
+  int warm_next_ = 0;  // the next of its steps
   GLuint frame_fbo_[2] = {}, frame_color_[2] = {}, frame_depth_ = 0;
   RenderQuality quality_;
   // What prepare() gathered for render().

@@ -1,0 +1,26 @@
+// The boot scene's wait, made use of: its frames have nothing to draw, and the main scene's first
+// frame would otherwise make and upload in one go what it shows. Each still frame of the wait
+// makes one of the garage's body textures (the main scene's build finds it made and keeps it),
+// uploads it, and takes one step of getting the scene's lit programs compiled. All of it is kept
+// in the texture table and the renderer's caches; a low-memory release drops the GL side, which
+// each draw uploads again. A headless run has no window and makes the textures as it did, with
+// the main scene.
+#include "app/window_runner.h"
+#include "platform/core/engine.h"
+#include "platform/render/gl/scene_renderer.h"
+#include "platform/render/texture_table.h"
+#include "scenes/content.h"
+#include "scenes/garage_textures.h"
+
+namespace bl {
+
+void GameWindow::warm_up(Engine& engine) {
+  if (TextureTable* table = engine.service<TextureTable>()) {
+    const GameContent& content = game_content();
+    std::string made;
+    if (generate_next_garage_texture(*table, content.textures, content.cars, made)) scene_->upload_texture(engine, made);
+  }
+  scene_->warm_up_step();
+}
+
+}  // namespace bl
