@@ -5,6 +5,7 @@
 #include "level/camera_controller.h"
 #include "level/follow_clearance.h"
 #include "level/free_middle.h"
+#include "level/screen_lens.h"
 #include "level/view_line.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -31,26 +32,6 @@ void box_corners(const Object& o, const BoxCollider* box, std::vector<Vec3>& out
     for (float y : {-1.f, 1.f})
       for (float z : {-1.f, 1.f}) out.push_back(Vec3(m * glm::vec4(centre + half * Vec3(x, y, z), 1.f)));
 }
-
-// How a camera of vertical field `fov` (degrees) on a `width` x `height` screen, turned `turn`,
-// projects: screen pixels (origin bottom left) of a point `q` relative to the camera, or nothing
-// behind it.
-struct Lens {
-  Quat turn;
-  float pixels_per_unit;  // on the plane at depth 1
-  glm::vec2 middle;
-  bool project(const Vec3& q, glm::vec2& at) const {
-    const Vec3 c = glm::conjugate(turn) * q;  // right, up, forward
-    if (c.z < 0.1f) return false;
-    at = middle + glm::vec2(c.x, c.y) / c.z * pixels_per_unit;
-    return true;
-  }
-  // The direction through a screen point.
-  Vec3 ray(glm::vec2 at) const {
-    const glm::vec2 d = (at - middle) / pixels_per_unit;
-    return glm::normalize(turn * Vec3(d.x, d.y, 1.f));
-  }
-};
 
 }  // namespace
 
@@ -97,8 +78,7 @@ void LevelViews::place_overhead(const Vantor_CarControllerV3& car) {
   if (const CameraController* level = CameraController::instance)
     if (const Camera* lens = level->object().get<Camera>()) fov = lens->field_of_view;
   const Quat turn = look_rotation(Vec3(0.f, -std::sin(glm::radians(kOverheadPitch)), std::cos(glm::radians(kOverheadPitch))));
-  const Lens lens{turn, float(height) * 0.5f / std::tan(glm::radians(fov) * 0.5f),
-                  glm::vec2(float(width), float(height)) * 0.5f};
+  const ScreenLens lens = ScreenLens::of(turn, fov, width, height);
 
   // What to frame: the car with room around it, and the bay drawn toward the car while it is far.
   framed_.clear();

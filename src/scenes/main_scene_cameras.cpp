@@ -3,6 +3,7 @@
 #include "garage/cam.h"
 #include "garage/mouse_orbit.h"
 #include "level/camera_controller.h"
+#include "level/end_view_bounds.h"
 #include "level/face_target.h"
 #include "level/follow_clearance.h"
 #include "level/look.h"
@@ -24,7 +25,10 @@ void look_from(Object& o, const Vec3& from, const Vec3& at) {
 // Viewpoints around the car on show (showroom-local), by the index the game asks for:
 // 0 title, 1 showroom, 2 customisation overview, 3 wheels and neon, 4 paint and decals. The
 // title view looks past the car's left so that it stands to the right of the menu's buttons.
-// Every viewpoint stands inside the backdrop's 9 m wall.
+// Every viewpoint stands inside the backdrop's 9 m wall. Views 3 and 4 are moved along their
+// lines to fit the car between the garage's title and its panels on each screen (ViewFraming,
+// set up with the garage), never out past that wall; paint and decals look down on the car's
+// side, so that the car lies along the wide band those panels leave.
 struct Viewpoint {
   Vec3 from, at;
 };
@@ -33,7 +37,7 @@ constexpr Viewpoint kViews[] = {
     {{3.3f, 1.45f, 4.2f}, {0.f, 0.5f, 0.f}},
     {{-5.6f, 2.6f, 4.2f}, {0.f, 0.6f, 0.f}},
     {{3.8f, 0.55f, 0.6f}, {0.f, 0.35f, 0.f}},
-    {{0.8f, 4.6f, 3.6f}, {0.f, 0.5f, 0.f}},
+    {{4.6f, 3.8f, -0.4f}, {0.f, 0.45f, 0.f}},
 };
 
 constexpr float kShowroomGlide = 2.5f;   // per second
@@ -123,6 +127,7 @@ void build_level_camera(MainScene& s) {
   circle.target = &centre;
   circle.set_enabled(false);
   lose.add<FaceTarget>();  // keeps the circling view on the car
+  lose.add<EndViewBounds>();  // and over the lot, clear of the town round it
 
   std::vector<Object*> starts;
   if (Object* root = e.find_path("StartPos"))

@@ -40,7 +40,9 @@
 #include "garage/shop_item_mark.h"
 #include "garage/shop_lock_system.h"
 #include "garage/vantor_customizer_example.h"
+#include "garage/view_framing.h"
 #include "garage/worn_rim_on_open.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
@@ -446,8 +448,8 @@ void dress_showroom_cars(MainScene& s, const Vantor_CustomizerExample& customize
 void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customizer, const Flow& flow) {
   Object* showroom = s.engine.find_path("Showroom");
   Object& board = s.engine.create("PictureBoard", showroom);
-  board.set_local_position({2.9f, 1.15f, -0.6f});
-  board.set_local_rotation(quat_from_euler({0.f, -32.f, 0.f}));
+  board.set_local_position({0.9f, 1.15f, -3.9f});
+  board.set_local_rotation(quat_from_euler({0.f, 33.f, 0.f}));
   board.set_local_scale(glm::vec3(1.1f));
   MeshRenderer& surface = board.add<MeshRenderer>();
   surface.mesh = "picture_board";
@@ -455,6 +457,23 @@ void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customize
   surface.set_enabled(false);
   board.add<ShowWithPanels>().Panels = {flow.DecalsButtons, flow.DecalsPanel, flow.MainDecalPanel};
   board.add<res>().Name = kPictureFileName;
+}
+
+// The wheels-and-neon and the paint-and-decals viewpoints (3 and 4) keep the whole car in the
+// room their panels leave on this screen, under the title and over the panel.
+void frame_garage_views(MainScene& s, const Flow& flow, std::initializer_list<Object*> titles) {
+  Object* views = s.engine.find_path("Showroom/Views");
+  if (!views) return;
+  ViewFraming& framing = views->add<ViewFraming>();
+  for (const char* name : {"View3", "View4"})
+    if (Object* view = views->find_child(name)) framing.Views.push_back({view, view->rotation()});
+  framing.Cars = s.cm.Cars;
+  framing.Parts = titles;
+  for (Object* part : {flow.MainButtons, flow.ColorButtons, flow.DecalsButtons, flow.WheelButtons, flow.MainColorPanel,
+                       flow.MainWheelPanel, flow.NeonColorPanel, flow.MainDecalPanel, flow.DecalsPanel})
+    if (part) framing.Parts.push_back(part);
+  if (const Object* camera = s.cm.CanvasCam)
+    if (const Camera* lens = camera->get<Camera>()) framing.field_of_view = lens->field_of_view;
 }
 
 }  // namespace
@@ -492,10 +511,9 @@ void build_garage(MainScene& s) {
   Text& title = ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f);
   title.bold = true;
   ui::under_bar(title.object(), s.cm.TopBar);
-  ui::under_bar(ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected",
-                          {0.f, 205.f}, {900.f, 34.f}, 24.f)
-                    .object(),
-                s.cm.TopBar);
+  Text& hint = ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
+                         {900.f, 34.f}, 24.f);
+  ui::under_bar(hint.object(), s.cm.TopBar);
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =
       ui::button(e, &root, "GarageBackBtn", "Back", {-570.f, 325.f}, {120.f, 56.f}, bl::bind(flow, "Back"));
@@ -523,6 +541,7 @@ void build_garage(MainScene& s) {
 
   dress_showroom_cars(s, customizer);
   build_picture_board(s, customizer, flow);
+  frame_garage_views(s, flow, {&title.object(), &hint.object(), &garage_back.object()});
 
   entry.GaragePanel = s.cm.GaragePanel;
   entry.BackBtn = s.cm.BackBtn;

@@ -14,6 +14,7 @@
 #include "level/bay_corner_fit.h"
 #include "level/game_end.h"
 #include "level/get_trigger.h"
+#include "level/near_camera_hide.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
@@ -74,6 +75,7 @@ void build_bay(MainScene& s, Object& level, const LevelDef& def) {
   Object& arrow = e.create("Arrow", &bay);
   arrow.set_tag("Arrow");
   arrow.set_local_position({0.f, 2.5f, 0.f});
+  arrow.add<NearCameraHide>();  // the follow view can pass through it behind a car past the bay
   dress_bay(e, bay, def);
 }
 

@@ -91,6 +91,45 @@ TEST(CarBody, AParkedCarCarriesItsTyresInItsMesh) {
   EXPECT_NEAR(parked->min.y, -0.5f, 0.01f);
 }
 
+// Far off, a parked car is drawn from a simpler stand-in: the same box, still on its tyres, in far
+// fewer faces.
+TEST(CarBody, AParkedCarsStandInKeepsItsShapeInFewerFaces) {
+  const GameContent content = game_content();
+  for (const CarDef& car : content.cars) {
+    SCOPED_TRACE(car.name);
+    CarBodyLook look = look_of(car);
+    look.wheels = true;
+    const std::string name = car_body_mesh_name(look);
+    const MeshData* parked = find_mesh(name);
+    const MeshData* far = find_mesh(name + ":far");
+    ASSERT_NE(parked, nullptr);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(parked->stand_in, name + ":far");
+    EXPECT_LT(far->indices.size() * 10, parked->indices.size() * 8) << "at least a fifth fewer faces";
+    EXPECT_NEAR(far->min.y, parked->min.y, 1e-4f) << "on its tyres";
+    EXPECT_NEAR(far->max.y, parked->max.y, 0.02f);
+    EXPECT_NEAR(far->min.z, parked->min.z, 0.02f);
+    EXPECT_NEAR(far->max.z, parked->max.z, 0.02f);
+  }
+}
+
+// A mesh the library lets go of is made again the same when it is asked for again.
+TEST(MeshLibrary, AReleasedMeshIsMadeAgainTheSame) {
+  const std::string name = "car_body:2:wk:190:138:440:265:33";
+  const MeshData* first = find_mesh(name);
+  ASSERT_NE(first, nullptr);
+  const std::size_t vertices = first->vertices.size(), indices = first->indices.size();
+  const glm::vec3 corner = first->vertices[first->indices.back()].position;
+  release_mesh(name);
+  const MeshData* again = find_mesh(name);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->vertices.size(), vertices);
+  EXPECT_EQ(again->indices.size(), indices);
+  EXPECT_EQ(again->vertices[again->indices.back()].position, corner);
+  release_mesh("no_such_mesh");  // nothing to let go of
+  EXPECT_EQ(find_mesh("no_such_mesh"), nullptr);
+}
+
 TEST(CarBody, NamesTheLibraryCannotMakeAreRefused) {
   const char* const refused[] = {
       "car_body:5:-:190:145:440:260:32",    // no sixth class

@@ -187,6 +187,7 @@ HalfRing half_ring(const Body& b, float z) {
     r[2] = r[3];
   }
   r[4] = {w - 0.03f, side + 0.006f};
+  if (b.params.far) r[4] = r[3];  // the window line's rubber, a few millimetres: folded away
   if (top > 0.f) {
     r[5] = {roof_w, top - b.p.crown * 0.5f};
     r[6] = {roof_w * 0.86f, top};
@@ -209,14 +210,15 @@ constexpr float kFullFan[] = {0.12f, 0.45f, 0.8f, 1.2f, 1.5708f, 1.94f, 2.34f, 2
 
 std::vector<float> stations(const Body& b, bool simple) {
   const Profile& p = b.p;
-  std::vector<float> z = {-kEnd, -0.44f, 0.44f, kEnd, p.screen_base, p.roof_front, p.roof_rear, p.rear_base, p.glass_rear};
+  std::vector<float> z = {-kEnd, kEnd, p.screen_base, p.roof_front, p.roof_rear, p.rear_base, p.glass_rear};
+  if (!b.params.far) z.insert(z.end(), {-0.44f, 0.44f});
   if (!simple) {
     for (float v : {-0.47f, -0.43f, 0.43f, 0.47f}) z.push_back(v);
     for (float f : {0.3f, 0.6f}) z.push_back(lerp(p.screen_base, kEnd, f));
     z.push_back(lerp(p.roof_rear, p.roof_front, 0.25f));
     z.push_back(lerp(p.roof_rear, p.roof_front, 0.75f));
   }
-  if (p.doors == 2 && !b.params.far) {
+  if (p.doors == 2 && !(b.params.far && !b.params.wheels)) {
     const float pillar = lerp(p.roof_rear, p.roof_front, 0.45f);
     z.push_back(pillar - 0.012f);
     z.push_back(pillar + 0.012f);
@@ -358,7 +360,7 @@ void build_lamps(MeshBuilder& m, const Body& b) {
   m.surface = {{1.f, 0.96f, 0.86f}, 0.f, 1.f, 0.9f, 0.f};
   for (float s : {-1.f, 1.f}) {
     const float x0 = s * (nose_w - 0.035f), x1 = s * (cls == 3 ? nose_w - 0.15f : nose_w - 0.17f);
-    if (cls == 3) {
+    if (cls == 3 && !b.params.far) {
       // Round lamps on the off-roader's square nose.
       const glm::vec3 c{(x0 + x1) * 0.5f, y_of(front_top - 0.02f - lamp_h * 0.5f), kEnd + 0.003f};
       for (int i = 0; i < 10; ++i) {
@@ -377,8 +379,9 @@ void build_lamps(MeshBuilder& m, const Body& b) {
   const float grille_top = cls == 4 ? b.p.end_bottom + 0.15f : front_top - 0.04f;
   const float grille_h = cls == 3 ? 0.13f : 0.07f;
   end_panel(m, 1.f, -grille_w, grille_w, y_of(grille_top - grille_h), y_of(grille_top));
+  const bool plates = !b.params.far;  // a few pixels far away
   m.surface = {{0.93f, 0.93f, 0.9f}, 0.f, 0.2f, 0.f, 0.f};
-  end_panel(m, 1.f, -0.1f, 0.1f, y_of(b.p.end_bottom + 0.04f), y_of(b.p.end_bottom + 0.1f), 0.012f);
+  if (plates) end_panel(m, 1.f, -0.1f, 0.1f, y_of(b.p.end_bottom + 0.04f), y_of(b.p.end_bottom + 0.1f), 0.012f);
 
   // Tail lamps: red and lit, at the corners; the super's a full-width bar.
   const float rear_top = std::min(wing(b, -kEnd), profile_shoulder(b, -kEnd));
@@ -393,7 +396,7 @@ void build_lamps(MeshBuilder& m, const Body& b) {
                 y_of(rear_top - 0.03f));
   }
   m.surface = {{0.93f, 0.93f, 0.9f}, 0.f, 0.2f, 0.f, 0.f};
-  end_panel(m, -1.f, -0.1f, 0.1f, y_of(rear_top - 0.25f), y_of(rear_top - 0.17f));
+  if (plates) end_panel(m, -1.f, -0.1f, 0.1f, y_of(rear_top - 0.25f), y_of(rear_top - 0.17f));
 }
 
 void build_bumpers(MeshBuilder& m, const Body& b) {
@@ -405,7 +408,7 @@ void build_bumpers(MeshBuilder& m, const Body& b) {
     m.surface = face;
     m.bevel_box({0.f, y, s * (kEnd - 0.012f)}, {w, h * 0.5f, 0.027f}, 0.012f);
     // A dark lip under a painted bumper.
-    if (b.p.body_bumpers) {
+    if (b.p.body_bumpers && !b.params.far) {
       m.surface = kTrimSurface;
       m.box({0.f, y - h * 0.5f - 0.008f, s * (kEnd - 0.015f)}, {w - 0.02f, 0.01f, 0.022f});
     }
@@ -455,7 +458,8 @@ void build_shut_lines(MeshBuilder& m, const Body& b, bool lids) {
 // A tyre along x of half width hw, with radii rz and ry (a wheel in the stretched unit box).
 // A tyre along x of half width hw, with radii rz and ry (a wheel in the stretched unit box), its
 // sides dark with a pale hub, or all rubber.
-void tyre_at(MeshBuilder& m, glm::vec3 c, float rz, float ry, float hw, int segments, bool hub) {
+// `outer` (+1 right, -1 left, 0 both) keeps only the side that faces out from under the body.
+void tyre_at(MeshBuilder& m, glm::vec3 c, float rz, float ry, float hw, int segments, bool hub, float outer = 0.f) {
   const Surface rubber{kRubber, 0.f, 0.f, 0.f, 0.f};
   for (int i = 0; i < segments; ++i) {
     const float a0 = 2.f * kPi * float(i) / float(segments), a1 = 2.f * kPi * float(i + 1) / float(segments);
@@ -464,6 +468,7 @@ void tyre_at(MeshBuilder& m, glm::vec3 c, float rz, float ry, float hw, int segm
     m.quad(c + glm::vec3(-hw, 0, 0) + d0, c + glm::vec3(-hw, 0, 0) + d1, c + glm::vec3(hw, 0, 0) + d1, c + glm::vec3(hw, 0, 0) + d0,
            d0 + d1);
     for (float s : {-1.f, 1.f}) {
+      if (outer != 0.f && s != outer) continue;
       const glm::vec3 face = c + glm::vec3(s * hw, 0, 0);
       m.surface = rubber;
       m.triangle(face, face + d0, face + d1, {s, 0, 0});
@@ -593,7 +598,7 @@ void build_wheels(MeshBuilder& m, const Body& b, int segments, bool hubs) {
   const float x = std::min(0.5f - hw - 0.01f, (c.width - 0.26f) * 0.5f / c.width);
   for (const Arch& a : b.arches)
     for (float s : {-1.f, 1.f})
-      tyre_at(m, {s * x, y_of(a.centre), a.z}, c.wheel_radius / c.length, c.wheel_radius / c.height, hw, segments, hubs);
+      tyre_at(m, {s * x, y_of(a.centre), a.z}, c.wheel_radius / c.length, c.wheel_radius / c.height, hw, segments, hubs, s);
 }
 
 // The two wheel arches over the axles, in the body's unit coordinates, with the tyre's clearance;
@@ -618,7 +623,8 @@ MeshData car_body(const CarBodyParams& params) {
   b.params.car_class = std::clamp(params.car_class, 0, 4);
   b.p = kProfiles[b.params.car_class];
   if (has(params.details, 'r') || has(params.details, 'n') || has(params.details, 'l')) b.roof = 1.f - kRoofLoad;
-  // Parked cars and far stand-ins: a coarser shell, square edges, no lines on the lids.
+  // Parked cars and far stand-ins: a coarser shell, square edges, no lines on the lids; the far
+  // ones also without what is a pixel across there (mirrors, plates, the window rubber).
   const bool simple = params.far || params.wheels;
   place_arches(b, simple ? kSimpleArchGrowth : 1.f);
   MeshBuilder m;
@@ -627,7 +633,7 @@ MeshData car_body(const CarBodyParams& params) {
   build_lamps(m, b);
   build_bumpers(m, b);
   m.sharp_edges = simple;
-  build_mirrors(m, b);
+  if (!params.far) build_mirrors(m, b);
   if (!simple) build_shut_lines(m, b, true);
   build_details(m, b);
   if (params.wheels) build_wheels(m, b, 6, true);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 
 #include <glm/geometric.hpp>
 
@@ -163,7 +166,26 @@ void MeshBuilder::floor_rect(float x0, float z0, float x1, float z1, float y) {
   quad({x0, y, z0}, {x1, y, z0}, {x1, y, z1}, {x0, y, z1}, {0.f, 1.f, 0.f});
 }
 
+// Corners that faces share with the same normal, colour and surface become one vertex (the two
+// triangles of a quad, a smooth tyre's sides): the same triangles from fewer vertices, so a GL
+// shades each corner once and holds a third less.
+void MeshBuilder::share_corners() {
+  std::unordered_map<std::string_view, std::uint32_t> seen;
+  seen.reserve(mesh_.vertices.size());
+  std::vector<MeshVertex> kept;
+  kept.reserve(mesh_.vertices.size());
+  for (std::uint32_t& index : mesh_.indices) {
+    const MeshVertex& v = mesh_.vertices[index];
+    const std::string_view key(reinterpret_cast<const char*>(&v), sizeof(MeshVertex));
+    const auto [it, added] = seen.try_emplace(key, std::uint32_t(kept.size()));
+    if (added) kept.push_back(v);
+    index = it->second;
+  }
+  mesh_.vertices = std::move(kept);
+}
+
 MeshData MeshBuilder::finish() {
+  share_corners();
   MeshData out = std::move(mesh_);
   mesh_ = {};
   if (!out.vertices.empty()) {

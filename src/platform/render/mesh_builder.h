@@ -45,6 +45,7 @@ class MeshBuilder {
 
  private:
   void push(glm::vec3 p, glm::vec3 n, glm::vec2 uv);
+  void share_corners();
   MeshData mesh_;
 };
 

@@ -108,6 +108,12 @@ MeshCache& mesh_cache() {
 
 void release_mesh_cache() { mesh_cache().clear(); }
 
+void release_mesh(std::string_view name) {
+  // A name that failed keeps its null, so that it is still logged only once.
+  MeshCache& cache = mesh_cache();
+  if (auto it = cache.find(name); it != cache.end() && it->second) cache.erase(it);
+}
+
 const MeshData* find_mesh(std::string_view name) {
   // A name that fails stays in the cache as null, so it is logged once and never generated again.
   MeshCache& cache = mesh_cache();

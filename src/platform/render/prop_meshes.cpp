@@ -1,6 +1,9 @@
 // Everything in a lot that is not a car: walls, kerbs, pillars, barriers, bollards, crates, the
 // shelter and stalls, cones, the bay's markings, the guide arrow and the showroom floor.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_generators.h"
@@ -257,7 +260,11 @@ MeshData picture_board() {
   MeshData out = m.finish();
   // The picture reads from the front as it does in a texture: our world is left-handed, so the
   // face's own mapping would show it mirrored.
-  for (std::size_t k = 0; k < 6; ++k) out.vertices[k].uv.x = 1.f - out.vertices[k].uv.x;
+  // The picture is the first quad: its two triangles' corners, each flipped once.
+  std::vector<std::uint32_t> corners(out.indices.begin(), out.indices.begin() + 6);
+  std::sort(corners.begin(), corners.end());
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  for (const std::uint32_t k : corners) out.vertices[k].uv.x = 1.f - out.vertices[k].uv.x;
   return out;
 }
 

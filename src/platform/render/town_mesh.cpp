@@ -159,7 +159,11 @@ MeshData town(float w, float l) {
   // Railings along the quay: posts and two rails.
   m.surface = matte({0.85f, 0.86f, 0.88f});
   const float rail_z = quay - 0.3f;
-  for (float x = -hw - p2; x <= hw + p2; x += 2.5f) m.box({x, kKerb + 0.5f, rail_z}, {0.04f, 0.5f, 0.04f}, false);
+  // Each post a single face toward the lot, where every view stands: 8 cm across, a box's other
+  // faces would be slivers of a pixel.
+  for (float x = -hw - p2; x <= hw + p2; x += 2.5f)
+    m.quad({x - 0.04f, kKerb, rail_z - 0.04f}, {x + 0.04f, kKerb, rail_z - 0.04f}, {x + 0.04f, kKerb + 1.f, rail_z - 0.04f},
+           {x - 0.04f, kKerb + 1.f, rail_z - 0.04f}, {0.f, 0.f, -1.f});
   for (float y : {0.55f, 1.0f}) m.box({0.f, kKerb + y, rail_z}, {hw + p2, 0.03f, 0.03f}, false);
 
   // Houses along the two long sides and behind, fronts to the lot.

@@ -405,9 +405,12 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   g.casts_shadow = data->casts_shadow;
   g.reflects = data->reflects;
   g.top = data->max.y;
-  if (!data->stand_in.empty()) g.stand_in = mesh(data->stand_in);  // map nodes stay put as it grows
   g.center = (data->min + data->max) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
+  const std::string stand_in = data->stand_in;
+  // The GL holds it now: the library's copy goes (it is made again should the GL lose it).
+  release_mesh(name);
+  if (!stand_in.empty()) g.stand_in = mesh(stand_in);  // map nodes stay put as it grows
   return &g;
 }
 
@@ -563,6 +566,7 @@ bool SceneRenderer::build_lit(unsigned features, std::string& error) {
   p.model = at(p.id, "u_model");
   p.normal = at(p.id, "u_normal_matrix");
   p.color = at(p.id, "u_color");
+  p.gloss_scale = at(p.id, "u_gloss_scale");
   return true;
 }
 
@@ -600,17 +604,24 @@ void SceneRenderer::choose_detail(const glm::mat4& view_proj, float pixels_per_m
   }
 }
 
-// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
-// mirrored beneath it, before everything else, for the floor to be laid over part see-through.
-void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
-  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
+// The polished floor in sight this frame, if any (the first), whose reflection the frame draws.
+void SceneRenderer::find_mirror_floor(const glm::mat4& view_proj) {
   mirror_floor_ = nullptr;
-  const Frustum seen(frame.view_proj);
+  const Frustum seen(view_proj);
   for (const Item& it : items_)
     if (it.mesh->reflects && seen.sees(it.center, it.radius)) {
       mirror_floor_ = &it;
-      break;
+      return;
     }
+}
+
+// A polished floor's soft reflection: what stands on it (within reach of its middle) drawn
+// mirrored beneath it, then the floor laid over that image part see-through. It comes after the
+// other solid meshes, so the depth test turns away what the car itself hides; and as only a fifth
+// of it shows through, each image is drawn cheaply: its simpler stand-in where it has one, and
+// without the clear coat's highlight, which would hardly show through the floor.
+void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame) {
+  constexpr float kReach = 4.f;  // metres from the floor's middle: the stage, not the hall
   if (!mirror_floor_) return;
   const float plane = (mirror_floor_->model * glm::vec4(0.f, mirror_floor_->mesh->top, 0.f, 1.f)).y;
   const glm::mat4 mirror =
@@ -625,18 +636,25 @@ void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view,
     m.model = mirror * it.model;
     m.center = glm::vec3(mirror * glm::vec4(it.center, 1.f));
     m.mirrored = !it.mirrored;
+    if (it.mesh->stand_in && !full_meshes_) m.drawn = it.mesh->stand_in;
+    m.plain = true;
     mirrored_.push_back(m);
   }
   // Each image takes its sun and shadow where its original stands, so it shows the car as lit.
   LitFrame mirrored_frame = frame;
   mirrored_frame.shadow_matrix = frame.shadow_matrix * mirror;
+  const Item* floor = mirror_floor_;
+  // The images' uniforms in every program they use, then the frame's own again for the floor.
+  for (LitProgram& p : lit_) p.frame = -1;
   items_.swap(mirrored_);  // the same drawing, over the mirror images; pointers into either stay good
   draw_items(engine, view, mirrored_frame, false);
   items_.swap(mirrored_);
-  for (LitProgram& p : lit_) p.frame = -1;  // the frame's own uniforms again from the next draw
+  for (LitProgram& p : lit_) p.frame = -1;
+  draw_items(engine, view, frame, false, floor);
 }
 
-void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent) {
+void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent,
+                               const Item* only) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
   glActiveTexture(GL_TEXTURE1);
@@ -646,9 +664,14 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
   // before they are shaded; a mesh's far edge sets its place, so the ground, which lies under
   // everything, comes last. Glass far to near, so each pane blends over what lies behind it.
   order_.clear();
-  for (const Item& it : items_)
-    if ((it.renderer->material.color.a < 0.99f) == transparent && seen.sees(it.center, it.radius))
-      order_.push_back({&it, glm::distance(frame.camera_pos, it.center) + (transparent ? 0.f : it.radius)});
+  // The polished floor is drawn on its own, over its reflection (draw_reflection).
+  if (only)
+    order_.push_back({only, 0.f});
+  else
+    for (const Item& it : items_)
+      if ((it.renderer->material.color.a < 0.99f) == transparent && &it != mirror_floor_ &&
+          seen.sees(it.center, it.radius))
+        order_.push_back({&it, glm::distance(frame.camera_pos, it.center) + (transparent ? 0.f : it.radius)});
   std::sort(order_.begin(), order_.end(), [transparent](const Ordered& a, const Ordered& b) {
     return transparent ? a.key > b.key : a.key < b.key;
   });
@@ -658,8 +681,9 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     const Item& it = *o.item;
     const Material& mat = it.renderer->material;
     const GLuint tex = mat.main_texture.empty() ? 0 : texture(engine, mat.main_texture);
-    LitProgram& program =
-        lit_program(every_feature_ ? unsigned(kAllLitFeatures) : it.mesh->features | glow | (tex ? kTexture : 0u));
+    const unsigned own = it.plain ? it.mesh->features & ~unsigned(kGloss) : it.mesh->features;
+    const unsigned features = own | glow | (tex ? kTexture : 0u);
+    LitProgram& program = lit_program(every_feature_ ? unsigned(kAllLitFeatures) : features);
     if (&program != current) {
       use_lit(program, frame);
       current = &program;
@@ -668,11 +692,12 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
     const glm::vec3 linear = to_linear(glm::vec3(mat.color.r, mat.color.g, mat.color.b));
     glUniform4f(program.color, linear.r, linear.g, linear.b, mat.color.a);
+    if (program.gloss_scale >= 0) glUniform1f(program.gloss_scale, it.plain ? 0.f : 1.f);
     glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
     glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
     // The polished floor over its mirror image: a fifth of the image shows through.
-    const bool over_mirror = &it == mirror_floor_ && !transparent;
+    const bool over_mirror = &it == mirror_floor_;
     if (over_mirror) {
       glEnable(GL_BLEND);
       glBlendColor(0.f, 0.f, 0.f, 0.8f);
@@ -915,8 +940,9 @@ void SceneRenderer::render(const Engine& engine) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   const LitFrame lit{view_proj, bias * light_view_proj, eye};
-  draw_reflection(engine, view, lit);
+  find_mirror_floor(view_proj);
   draw_items(engine, view, lit, false);
+  draw_reflection(engine, view, lit);
   pass_done(kSolidPass);
   glDisable(GL_CULL_FACE);
   // The sky after the solid meshes, at the far plane with the depth test: it shades only the

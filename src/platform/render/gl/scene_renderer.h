@@ -101,7 +101,7 @@ class SceneRenderer {
   enum LitFeature : unsigned { kTexture = 1, kGrain = 2, kGloss = 4, kGlow = 8, kAllLitFeatures = 15 };
   struct LitProgram {
     GLuint id = 0;
-    GLint model = -1, normal = -1, color = -1;
+    GLint model = -1, normal = -1, color = -1, gloss_scale = -1;
     int frame = -1;  // the frame whose uniforms it holds
     bool failed = false;
   };
@@ -133,6 +133,7 @@ class SceneRenderer {
     float radius;
     bool mirrored;     // the model matrix turns the winding round
     const GpuMesh* drawn = nullptr;  // this frame: the mesh or its stand-in (choose_detail)
+    bool plain = false;              // drawn without gloss (a reflection)
   };
 
   const GpuMesh* mesh(const std::string& name);
@@ -153,7 +154,10 @@ class SceneRenderer {
   void draw_shadow_map(const glm::mat4& light_view, const glm::mat4& light_view_proj);
   void draw_casters(const std::vector<int>& which, bool flip);  // indices into casters_
   void draw_sky(const glm::mat4& view_proj);
-  void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent);
+  // The solid or the see-through items in sight, each pass in its order; or `only` that one.
+  void draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent,
+                  const Item* only = nullptr);
+  void find_mirror_floor(const glm::mat4& view_proj);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
   void draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame);
   void pass_done(Pass pass);

@@ -73,6 +73,7 @@ uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform vec4 u_glow;        // xyz: the projector, w: half size (0: none)
 uniform vec3 u_glow_color;  // linear
+uniform float u_gloss_scale;  // 0 for a draw without the clear coat (a reflection), else 1
 
 // A hash of arithmetic only (no sine, dear on a software rasteriser).
 float hash(vec2 p) {
@@ -132,7 +133,7 @@ void main() {
 
 #if HAS_GLOSS
   vec3 v = normalize(u_camera_pos - v_world);
-  float gloss = v_surface.x;
+  float gloss = v_surface.x * u_gloss_scale;
   vec3 h = normalize(u_sun_dir + v);
   float power = mix(6.0, 300.0, gloss * gloss);
   float edge = 1.0 - max(dot(n, v), 0.0);

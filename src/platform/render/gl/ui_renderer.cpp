@@ -113,7 +113,10 @@ void arrow(ImDrawList& l, ImVec2 m, float s, float dir_x, float dir_y, ImU32 col
   l.AddQuadFilled(p(0.02f, -0.18f), p(0.02f, 0.18f), p(-0.5f, 0.18f), p(-0.5f, -0.18f), col);
 }
 
-// True when the sprite is drawn as a vector icon.
+constexpr std::string_view kIconSprites[] = {"coin", "lock",          "season_lock", "star", "gear",
+                                             "pause", "gear_arrow", "steering_wheel", "ring", "stars"};
+
+// True when the sprite is drawn as a vector icon (one of kIconSprites).
 bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& img, double time) {
   const float s = std::min(b.w(), b.h());
   const ImVec2 m = b.centre();
@@ -125,6 +128,12 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     const float side = s * 0.5f;
     const Box corner{{b.max.x - side * 1.05f, b.min.y + side * 0.05f}, {b.max.x - side * 0.05f, b.min.y + side * 1.05f}};
     lock(l, s > 80.f ? corner : b, img.color);
+  } else if (sprite == "season_lock") {
+    // The corner badge of a level whose season wants a car the player does not own yet: a padlock
+    // on a dark disc rimmed in the badge's colour, so it reads over any level button.
+    l.AddCircleFilled(m, s * 0.5f, rgba(img.color), 24);
+    l.AddCircleFilled(m, s * 0.42f, IM_COL32(16, 20, 30, 235), 24);
+    lock(l, Box{{m.x - s * 0.4f, m.y - s * 0.44f}, {m.x + s * 0.4f, m.y + s * 0.36f}}, img.color);
   } else if (sprite == "star") {
     draw_star(l, m, s * 0.5f, rgba(img.color));
   } else if (sprite == "gear") {
@@ -194,6 +203,10 @@ void panel(ImDrawList& l, const Box& b, const Paint& img, float rounding) {
 }
 
 }  // namespace
+
+bool ui_draws_icon(std::string_view sprite) {
+  return std::find(std::begin(kIconSprites), std::end(kIconSprites), sprite) != std::end(kIconSprites);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
