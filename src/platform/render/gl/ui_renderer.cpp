@@ -379,6 +379,15 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         if (image->sprite == "bar_fill" && image->fill_method != FillMethod::None)
           panel(l, b, Paint{{0.f, 0.f, 0.f, 0.35f}}, rounding);
         panel(l, b, paint_of(*image), rounding);
+        if (image->rim) {
+          const float dark = std::max(1.5f, 2.5f * scale), light = std::max(1.f, 1.5f * scale);
+          const float out = dark * 0.5f;
+          l.AddRect(ImVec2(b.min.x - out, b.min.y - out), ImVec2(b.max.x + out, b.max.y + out), IM_COL32(10, 14, 22, 170),
+                    rounding + out, 0, dark);
+          const float in = light * 0.5f;
+          l.AddRect(ImVec2(b.min.x + in, b.min.y + in), ImVec2(b.max.x - in, b.max.y - in), IM_COL32(255, 255, 255, 150),
+                    std::max(0.f, rounding - in), 0, light);
+        }
         if (!full_screen && c.a < 0.99f && b.w() > 200.f * scale)
           l.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 30), rounding, 0, std::max(1.f, 1.5f * scale));
       }
@@ -467,6 +476,12 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       if (t->align == TextAlign::Center) x = b.centre().x - size.x * 0.5f;
       if (t->align == TextAlign::Right) x = b.max.x - size.x;
       const float y = b.centre().y - size.y * 0.5f;
+      if (t->band) {
+        // Padded to the line's own height, so a short hint gets a short band.
+        const float pad = size.y * 0.45f;
+        l.AddRectFilled(ImVec2(x - pad, y - pad * 0.35f), ImVec2(x + size.x + pad, y + size.y + pad * 0.35f),
+                        IM_COL32(10, 14, 22, 190), size.y * 0.5f + pad * 0.35f);
+      }
       const float lift = std::max(1.f, px * 0.05f);
       l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
       if (t->outline) {
