@@ -159,15 +159,28 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     l.AddRect(b.min, b.max, IM_COL32(10, 14, 22, 170), rounding, 0, width + 3.f);
     l.AddRect(b.min, b.max, rgba(img.color), rounding, 0, width);
   } else if (sprite == "stars") {
-    // Three stars; the fill amount lights them from the left (by the gauge's marks, if any).
-    const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
+    // Three stars; the fill amount lights them from the left. With the gauge's marks the stars lit
+    // are whole, the ones parking now pays, and a thin bar beneath drains with the fill, ticked
+    // where the next star goes.
+    const bool marked = img.star_marks.set() && img.fill_method != FillMethod::None;
+    const float r = std::min(b.h() * (marked ? 0.4f : 0.5f), b.w() / 6.f) * 0.95f;
+    const ImVec2 c = marked ? ImVec2(m.x, b.min.y + r) : m;
     const float fill = img.fill_method == FillMethod::None ? 1.f : star_gauge_position(img.fill_amount(), img.star_marks);
-    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(c.x + (float(i) - 1.f) * r * 2.1f, c.y), r, IM_COL32(255, 255, 255, 55));
     // A third of the strip ends between two stars, so each star is lit exactly over its share.
-    const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
+    const float x0 = c.x - r * 3.2f, x_end = x0 + fill * r * 6.4f;
     l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
-    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(c.x + (float(i) - 1.f) * r * 2.1f, c.y), r, rgba(img.color));
     l.PopClipRect();
+    if (marked) {
+      const float y1 = b.max.y, y0 = y1 - std::max(3.f, b.h() * 0.1f), span = r * 6.4f;
+      const float f = std::clamp(img.fill_amount(), 0.f, 1.f);
+      l.AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + span, y1), IM_COL32(0, 0, 0, 120), (y1 - y0) * 0.5f);
+      if (f > 0.f) l.AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + span * f, y1), rgba(img.color), (y1 - y0) * 0.5f);
+      for (const float mark : {img.star_marks.second, img.star_marks.third})
+        l.AddLine(ImVec2(x0 + span * mark, y0 - 2.f), ImVec2(x0 + span * mark, y1 + 1.f), IM_COL32(255, 255, 255, 220),
+                  std::max(1.5f, b.h() * 0.05f));
+    }
   } else {
     return false;
   }
