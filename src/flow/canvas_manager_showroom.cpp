@@ -95,16 +95,17 @@ void CanvasManager::step_showroom_car() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// step_season_locks: owning a car of a later season opens that season's icon on both pages.
-// Icons are only hidden here; a reload brings back the scene's state.
+// step_season_locks: a season's icon goes on both pages once the player owns a car that season
+// admits, by the launch's own rule, so the icon says what tapping one of its levels would do.
+// Entry 0 is the first season, which car 0 (always owned) plays. Icons are only hidden here; a
+// reload brings back the scene's state.
 void CanvasManager::step_season_locks() {
   if (Cars.size() < 2) return;
-  const bool season1 = owns_car(1);
-  bool season2 = false;
-  for (int n = 2; n <= 7 && !season2; ++n) season2 = owns_car(n);
-  for (const std::vector<Object*>* icons : {&SeasonLocks, &ImpSeasonLocks}) {
-    if (season1) hide(entry(*icons, 1));
-    if (season2) hide(entry(*icons, 2));
+  for (int season = 1; season < kSeasonCount; ++season) {
+    bool open = false;
+    for (int n = 0; n < int(Cars.size()) && !open; ++n) open = season_admits(season, n) && owns_car(n);
+    if (!open) continue;
+    for (const std::vector<Object*>* icons : {&SeasonLocks, &ImpSeasonLocks}) hide(entry(*icons, season));
   }
 }
 

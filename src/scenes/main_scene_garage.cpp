@@ -508,11 +508,11 @@ void build_garage(MainScene& s) {
 
   Object& canvas_cam = ui::node(e, &root, "CanvasCam", {0.f, 0.f}, kScreen);
   canvas_cam.add<CanvasCamera>();
-  Text& title = ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f);
+  Text& title = ui::on_backdrop(ui::label(e, &canvas_cam, "Title", "Garage", {0.f, 250.f}, {600.f, 60.f}, 48.f));
   title.bold = true;
   ui::under_bar(title.object(), s.cm.TopBar);
-  Text& hint = ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected", {0.f, 205.f},
-                         {900.f, 34.f}, 24.f);
+  Text& hint = ui::hint_on_backdrop(ui::label(e, &canvas_cam, "Hint", "Try anything on: it is yours once bought and selected",
+                                             {0.f, 205.f}, {900.f, 34.f}, 24.f));
   ui::under_bar(hint.object(), s.cm.TopBar);
   flow.CanvasCam = &canvas_cam;
   Button& garage_back =

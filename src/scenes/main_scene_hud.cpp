@@ -31,7 +31,9 @@ namespace bl {
 namespace {
 
 constexpr glm::vec2 kPanelButton{200.f, 84.f};
-constexpr Color kControlColor{1.f, 1.f, 1.f, 0.35f};
+// A mid grey, see-through: lighter than asphalt and darker than pale paving, so with its rim a
+// pad reads on either.
+constexpr Color kControlColor{0.66f, 0.7f, 0.76f, 0.42f};
 
 // The three buttons of a panel's bottom row, left to right; `focus` takes the gamepad's focus.
 void button_row(MainScene& s, Object& panel, float y, const char* const (&names)[3], const char* const (&texts)[3],
@@ -89,6 +91,7 @@ Vantor_UIDashboardButton& control(Engine& e, Object& parent, const char* name, c
                                   glm::vec2 size, ControlKind kind) {
   Image& pad = ui::image(e, &parent, name, pos, size, "", kControlColor);
   pad.raycast_target = false;  // the pads follow the pointer themselves
+  pad.rim = true;              // over a light floor a white see-through pad alone is lost
   // Under the thumbs: at the bottom of a tall screen, at the sides of a wide one.
   ui::keep_to_edge(pad.object(), -1.f, pos.x < 0.f ? -1.f : 1.f);
   Text& label = ui::label(e, &pad.object(), "Label", text, {0.f, 0.f}, size, 26.f);

@@ -105,10 +105,11 @@ template <class Bar>
 Object& build_page(MainScene& s, const PageSpec& spec, std::vector<Object*>& locks, std::vector<Object*>& season_locks) {
   Engine& e = s.engine;
   Object& page = ui::hidden(ui::node(e, &s.canvas, spec.panel, {0.f, 0.f}, {1280.f, 720.f}));
-  Text& title = ui::label(e, &page, "Title", spec.title, {0.f, 250.f}, {900.f, 64.f}, 48.f);
+  Text& title = ui::on_backdrop(ui::label(e, &page, "Title", spec.title, {0.f, 250.f}, {900.f, 64.f}, 48.f));
   title.bold = true;
   ui::under_bar(title.object(), s.cm.TopBar);
-  ui::under_bar(ui::label(e, &page, "Hint", spec.hint, {0.f, 208.f}, {900.f, 32.f}, 22.f).object(), s.cm.TopBar);
+  ui::under_bar(ui::hint_on_backdrop(ui::label(e, &page, "Hint", spec.hint, {0.f, 208.f}, {900.f, 32.f}, 22.f)).object(),
+                s.cm.TopBar);
   // The strip slides sideways as it is; what it carries makes room under a grown top bar.
   for (Object* part : build_strip(s, page, spec, locks, season_locks).children()) ui::under_bar(*part, s.cm.TopBar);
 

@@ -33,8 +33,8 @@ void build_top_bar_and_main_panel(MainScene& s) {
   s.cm.CoinText = &coins;
 
   Object& main = ui::node(e, &s.canvas, "MainPanel", {0.f, 0.f}, kScreen);
-  ui::label(e, &main, "Title", "Bayline", {0.f, 170.f}, {900.f, 120.f}, 96.f).bold = true;
-  ui::label(e, &main, "Tagline", "Park it right.", {0.f, 95.f}, {900.f, 40.f}, 30.f);
+  ui::on_backdrop(ui::label(e, &main, "Title", "Bayline", {0.f, 170.f}, {900.f, 120.f}, 96.f)).bold = true;
+  ui::hint_on_backdrop(ui::label(e, &main, "Tagline", "Park it right.", {0.f, 95.f}, {900.f, 40.f}, 30.f));
   ui::button(e, &main, "PlayBtn", "Play", {0.f, -30.f}, {340.f, 100.f}, bind(s.cm, "Play")).first_focus = true;
   // Exit asks first (build_quit_question binds it); back from the main menu is Exit.
   ui::answers_back(ui::button(e, &main, "ExitBtn", "Exit", {0.f, -160.f}, {240.f, 70.f}, ui::kDangerColor),
@@ -53,7 +53,7 @@ void build_mode_panel(MainScene& s) {
   Engine& e = s.engine;
   Object& mode = ui::hidden(ui::node(e, &s.canvas, "ModePanel", {0.f, 0.f}, kScreen));
   // Low enough to keep clear of the top bar grown on the densest phone screens.
-  ui::label(e, &mode, "Title", "Choose a mode", {0.f, 190.f}, {900.f, 70.f}, 52.f).bold = true;
+  ui::on_backdrop(ui::label(e, &mode, "Title", "Choose a mode", {0.f, 190.f}, {900.f, 70.f}, 52.f)).bold = true;
   Button& normal = ui::button(e, &mode, "NormalBtn", "Normal", {-230.f, 0.f}, {380.f, 220.f}, bind(s.cm, "SetMode"));
   normal.first_focus = true;
   ui::label(e, &normal.object(), "Hint", "Park at your own pace", {0.f, -70.f}, {360.f, 36.f}, 22.f);

@@ -61,6 +61,16 @@ Object& keep_to_edge(Object& o, float edge, float side) {
   return o;
 }
 
+Text& on_backdrop(Text& title) {
+  title.outline = true;
+  return title;
+}
+
+Text& hint_on_backdrop(Text& hint) {
+  hint.outline = hint.band = true;
+  return hint;
+}
+
 Object& modal(Engine& engine, Object& panel) {
   node(engine, &panel, "Backdrop", {0.f, 0.f}, {0.f, 0.f}).add<TapBlocker>().whole_screen = true;
   return panel;

@@ -42,6 +42,11 @@ Image& image(Engine& engine, Object* parent, std::string name, glm::vec2 pos, gl
 // A text label on its own object.
 Text& label(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
             glm::vec2 size, float font_size = 28.f);
+// A screen's title that stands on the 3D backdrop with no panel behind it: outlined, as the HUD's
+// labels are, so it reads over the showroom's white light panels as over its dark floor. A hint's
+// small print gets a soft dark band behind it as well, where an outline alone is too thin.
+Text& on_backdrop(Text& title);
+Text& hint_on_backdrop(Text& hint);
 // A button with a background image and a "Label" child; bindings are added by the caller.
 Button& button(Engine& engine, Object* parent, std::string name, std::string_view text, glm::vec2 pos,
                glm::vec2 size, Color color = kButtonColor);

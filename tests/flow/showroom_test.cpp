@@ -179,16 +179,18 @@ TEST_F(ShowroomTest, APurchaseTheStoreCannotSaveKeepsNothingAndIsRefused) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Owning car 1 opens season 1's icon, any of cars 2-7 season 2's, on both pages; entry 0 is never
-// touched, and cars 0 and 8 upwards open nothing.
+// A season's icon opens on both pages with a car that season admits: cars 3-5 open season 1,
+// 6-8 season 2, 12-14 both; entry 0 is never touched, and cars 0-2 and 9-11 (which no later
+// season admits) open nothing.
 TEST_F(ShowroomTest, SeasonLockIconsFollowOwnership) {
   const struct {
     std::set<int> owned;
     bool season1_open;
     bool season2_open;
   } cases[] = {
-      {{}, false, false},       {{1}, true, false},     {{2}, false, true},      {{7}, false, true},
-      {{4, 5}, false, true},    {{1, 6}, true, true},   {{8, 9, 12, 14}, false, false},
+      {{}, false, false},      {{1}, false, false},     {{2}, false, false},   {{3}, true, false},
+      {{5}, true, false},      {{6}, false, true},      {{8}, false, true},    {{4, 7}, true, true},
+      {{12}, true, true},      {{14}, true, true},      {{9, 10, 11}, false, false},
   };
   for (const auto& c : cases) {
     std::string label;

@@ -50,8 +50,8 @@ dump
     EXPECT_FALSE(contains(active, gone)) << gone;
   EXPECT_TRUE(contains(active, "Showroom/Car1")) << "the bought car stays on show";
   EXPECT_EQ(d["texts"]["Canvas/TopBar/CoinText"], "3,500");
-  // Owning car 1 opens the second season's icon on the page.
-  EXPECT_FALSE(contains(active, "Canvas/LevelPanel/Points/SeasonLocks/SeasonLock1"));
+  // Car 1 plays only the first season: the second season's icon stays.
+  EXPECT_TRUE(contains(active, "Canvas/LevelPanel/Points/SeasonLocks/SeasonLock1"));
   EXPECT_TRUE(contains(active, "Canvas/LevelPanel/Points/SeasonLocks/SeasonLock2"));
 }
 

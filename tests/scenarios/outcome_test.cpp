@@ -78,13 +78,13 @@ TEST(Outcome, NormalLevelParkedFastGivesThreeStarsAndAThousandCoins) {
 }
 
 // The gauge's fill at the moment of parking decides the rating; exactly 0.64 and 0.32 are the
-// lower ends of three and two stars, and the HUD's gauge lights as many stars as it pays.
+// lower ends of three and two stars, and the HUD's gauge lights as many whole stars as it pays.
 TEST(Outcome, GaugeThresholdsDecideStarsAndReward) {
   struct Case {
     float fill;
     int stars, reward;
   };
-  for (const Case& c : {Case{1.f, 3, 1000}, Case{0.64f, 3, 1000}, Case{0.6399f, 2, 500}, Case{0.5f, 2, 500},
+  for (const Case& c : {Case{1.f, 3, 1000}, Case{0.83f, 3, 1000}, Case{0.65f, 3, 1000}, Case{0.64f, 3, 1000}, Case{0.6399f, 2, 500}, Case{0.5f, 2, 500},
                         Case{0.32f, 2, 500}, Case{0.3199f, 1, 200}, Case{0.f, 1, 200}}) {
     SCOPED_TRACE("fill " + std::to_string(c.fill));
     Game game;
@@ -93,8 +93,9 @@ TEST(Outcome, GaugeThresholdsDecideStarsAndReward) {
     ASSERT_EQ(game.script("gear D\n" + place_in_bay(game, 0, 0.f, 0.f) + "frames 2\n"), "");
     const Image& gauge = *star_clock(game).StarImage;
     star_clock(game).StarImage->set_fill_amount(c.fill);
-    EXPECT_EQ(stars_showing(star_gauge_position(gauge.fill_amount(), gauge.star_marks)), c.stars)
-        << "the HUD's gauge lights the stars that parking now pays";
+    const float lit = star_gauge_position(gauge.fill_amount(), gauge.star_marks);
+    EXPECT_EQ(stars_showing(lit), c.stars) << "the HUD's gauge lights the stars that parking now pays";
+    EXPECT_FLOAT_EQ(lit * 3.f, float(c.stars)) << "whole stars: a part-lit star reads as half paid";
     ASSERT_EQ(game.script("gear P\nframes 1\nseconds 1.2\n"), "");
     const json level = game.dump()["level"];
     EXPECT_EQ(level["stars"], c.stars);

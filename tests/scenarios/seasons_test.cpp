@@ -93,13 +93,14 @@ TEST(Seasons, ChoosingACarOnTheSeasonPanelReturnsToTheShowroomWithIt) {
 namespace bl::test {
 namespace {
 
-// The season icons on both pages open with the cars the player owns.
+// The season icons on both pages open with a car the player owns that the season admits.
 TEST(Seasons, SeasonIconsOnBothPagesFollowOwnership) {
   struct Case {
     std::vector<int> owned;
     bool second_locked, third_locked;
   };
-  const Case cases[] = {{{}, true, true}, {{1}, false, true}, {{5}, true, false}, {{8, 9, 14}, true, true}};
+  const Case cases[] = {{{}, true, true},     {{1}, true, true},    {{5}, false, true},
+                        {{7}, true, false},   {{9, 11}, true, true}, {{13}, false, false}};
   for (const Case& k : cases) {
     Game game;
     for (int car : k.owned) game.prefs().set_int("Car" + std::to_string(car), 1);

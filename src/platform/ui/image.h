@@ -18,6 +18,9 @@ class Image final : public Component {
   Color color = kWhite;
   FillMethod fill_method = FillMethod::None;
   bool raycast_target = true;  // blocks taps to what lies under it (lock icons over level buttons)
+  // A two-tone rim, dark outside and light inside, so a see-through plain rectangle (a HUD pad)
+  // keeps its shape over light pavement and dark asphalt alike.
+  bool rim = false;
   StarMarks star_marks;        // the "stars" sprite: where its stars are earned (star_gauge.h)
 
   float fill_amount() const { return fill_amount_; }

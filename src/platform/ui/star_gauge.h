@@ -1,8 +1,8 @@
 // The three-star gauge: how far along its strip of three stars a fill lights. Plain, the stars
 // light by thirds of the fill. With marks (the fills at which the second and the third star are
-// earned), each star stands for its band of the fill instead, so the stars that show any light
-// are the stars a player would be paid now: the first is always lit (parking earns it), the
-// second lights from its mark on and drains toward it, the third likewise from its own.
+// earned), the stars lit are whole and are the stars a player would be paid now: the first is
+// always lit (parking earns it), the second from its mark on, the third from its own. The drain
+// toward the next mark is drawn apart from the stars (the renderer's bar under them).
 #pragma once
 
 namespace bl {

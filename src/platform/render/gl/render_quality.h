@@ -18,7 +18,7 @@ namespace bl {
 
 struct RenderQuality {
   // What software GL may draw as frames allow, cheapest first. Every rung keeps the edge filter
-  // (about 3.5 ms a frame at half size on two cores, llvmpipe, 1280x720): a picture whose edges
+  // (about 3 ms a frame at half size on two cores, llvmpipe, 1280x720): a picture whose edges
   // roughen and smooth again as the load changes looks worse than one that is a little softer
   // throughout. The scene below half size bought about two frames a second for a much softer
   // picture, because the passes at the window's size (the UI, the scaling up) cost the same at

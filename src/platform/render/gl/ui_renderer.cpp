@@ -113,7 +113,10 @@ void arrow(ImDrawList& l, ImVec2 m, float s, float dir_x, float dir_y, ImU32 col
   l.AddQuadFilled(p(0.02f, -0.18f), p(0.02f, 0.18f), p(-0.5f, 0.18f), p(-0.5f, -0.18f), col);
 }
 
-// True when the sprite is drawn as a vector icon.
+constexpr std::string_view kIconSprites[] = {"coin", "lock",          "season_lock", "star", "gear",
+                                             "pause", "gear_arrow", "steering_wheel", "ring", "stars"};
+
+// True when the sprite is drawn as a vector icon (one of kIconSprites).
 bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& img, double time) {
   const float s = std::min(b.w(), b.h());
   const ImVec2 m = b.centre();
@@ -125,6 +128,12 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     const float side = s * 0.5f;
     const Box corner{{b.max.x - side * 1.05f, b.min.y + side * 0.05f}, {b.max.x - side * 0.05f, b.min.y + side * 1.05f}};
     lock(l, s > 80.f ? corner : b, img.color);
+  } else if (sprite == "season_lock") {
+    // The corner badge of a level whose season wants a car the player does not own yet: a padlock
+    // on a dark disc rimmed in the badge's colour, so it reads over any level button.
+    l.AddCircleFilled(m, s * 0.5f, rgba(img.color), 24);
+    l.AddCircleFilled(m, s * 0.42f, IM_COL32(16, 20, 30, 235), 24);
+    lock(l, Box{{m.x - s * 0.4f, m.y - s * 0.44f}, {m.x + s * 0.4f, m.y + s * 0.36f}}, img.color);
   } else if (sprite == "star") {
     draw_star(l, m, s * 0.5f, rgba(img.color));
   } else if (sprite == "gear") {
@@ -150,15 +159,28 @@ bool icon(ImDrawList& l, const std::string& sprite, const Box& b, const Image& i
     l.AddRect(b.min, b.max, IM_COL32(10, 14, 22, 170), rounding, 0, width + 3.f);
     l.AddRect(b.min, b.max, rgba(img.color), rounding, 0, width);
   } else if (sprite == "stars") {
-    // Three stars; the fill amount lights them from the left (by the gauge's marks, if any).
-    const float r = std::min(b.h() * 0.5f, b.w() / 6.f) * 0.95f;
+    // Three stars; the fill amount lights them from the left. With the gauge's marks the stars lit
+    // are whole, the ones parking now pays, and a thin bar beneath drains with the fill, ticked
+    // where the next star goes.
+    const bool marked = img.star_marks.set() && img.fill_method != FillMethod::None;
+    const float r = std::min(b.h() * (marked ? 0.4f : 0.5f), b.w() / 6.f) * 0.95f;
+    const ImVec2 c = marked ? ImVec2(m.x, b.min.y + r) : m;
     const float fill = img.fill_method == FillMethod::None ? 1.f : star_gauge_position(img.fill_amount(), img.star_marks);
-    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, IM_COL32(255, 255, 255, 55));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(c.x + (float(i) - 1.f) * r * 2.1f, c.y), r, IM_COL32(255, 255, 255, 55));
     // A third of the strip ends between two stars, so each star is lit exactly over its share.
-    const float x_end = m.x - r * 3.2f + fill * r * 6.4f;
+    const float x0 = c.x - r * 3.2f, x_end = x0 + fill * r * 6.4f;
     l.PushClipRect(ImVec2(b.min.x - r, b.min.y - r), ImVec2(x_end, b.max.y + r), true);
-    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(m.x + (float(i) - 1.f) * r * 2.1f, m.y), r, rgba(img.color));
+    for (int i = 0; i < 3; ++i) draw_star(l, ImVec2(c.x + (float(i) - 1.f) * r * 2.1f, c.y), r, rgba(img.color));
     l.PopClipRect();
+    if (marked) {
+      const float y1 = b.max.y, y0 = y1 - std::max(3.f, b.h() * 0.1f), span = r * 6.4f;
+      const float f = std::clamp(img.fill_amount(), 0.f, 1.f);
+      l.AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + span, y1), IM_COL32(0, 0, 0, 120), (y1 - y0) * 0.5f);
+      if (f > 0.f) l.AddRectFilled(ImVec2(x0, y0), ImVec2(x0 + span * f, y1), rgba(img.color), (y1 - y0) * 0.5f);
+      for (const float mark : {img.star_marks.second, img.star_marks.third})
+        l.AddLine(ImVec2(x0 + span * mark, y0 - 2.f), ImVec2(x0 + span * mark, y1 + 1.f), IM_COL32(255, 255, 255, 220),
+                  std::max(1.5f, b.h() * 0.05f));
+    }
   } else {
     return false;
   }
@@ -194,6 +216,10 @@ void panel(ImDrawList& l, const Box& b, const Paint& img, float rounding) {
 }
 
 }  // namespace
+
+bool ui_draws_icon(std::string_view sprite) {
+  return std::find(std::begin(kIconSprites), std::end(kIconSprites), sprite) != std::end(kIconSprites);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Set-up.
@@ -353,6 +379,15 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
         if (image->sprite == "bar_fill" && image->fill_method != FillMethod::None)
           panel(l, b, Paint{{0.f, 0.f, 0.f, 0.35f}}, rounding);
         panel(l, b, paint_of(*image), rounding);
+        if (image->rim) {
+          const float dark = std::max(1.5f, 2.5f * scale), light = std::max(1.f, 1.5f * scale);
+          const float out = dark * 0.5f;
+          l.AddRect(ImVec2(b.min.x - out, b.min.y - out), ImVec2(b.max.x + out, b.max.y + out), IM_COL32(10, 14, 22, 170),
+                    rounding + out, 0, dark);
+          const float in = light * 0.5f;
+          l.AddRect(ImVec2(b.min.x + in, b.min.y + in), ImVec2(b.max.x - in, b.max.y - in), IM_COL32(255, 255, 255, 150),
+                    std::max(0.f, rounding - in), 0, light);
+        }
         if (!full_screen && c.a < 0.99f && b.w() > 200.f * scale)
           l.AddRect(b.min, b.max, IM_COL32(255, 255, 255, 30), rounding, 0, std::max(1.f, 1.5f * scale));
       }
@@ -440,7 +475,13 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       float x = b.min.x;
       if (t->align == TextAlign::Center) x = b.centre().x - size.x * 0.5f;
       if (t->align == TextAlign::Right) x = b.max.x - size.x;
-      const float y = b.centre().y - size.y * 0.5f;
+      const float y = t->align_top ? b.min.y : b.centre().y - size.y * 0.5f;
+      if (t->band) {
+        // Padded to the line's own height, so a short hint gets a short band.
+        const float pad = size.y * 0.45f;
+        l.AddRectFilled(ImVec2(x - pad, y - pad * 0.35f), ImVec2(x + size.x + pad, y + size.y + pad * 0.35f),
+                        IM_COL32(10, 14, 22, 190), size.y * 0.5f + pad * 0.35f);
+      }
       const float lift = std::max(1.f, px * 0.05f);
       l.AddText(font, px, ImVec2(x, y + lift), IM_COL32(0, 0, 0, 90), s, nullptr, wrap);
       if (t->outline) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -38,6 +39,10 @@ struct UiFrame {
   std::string help_line;        // a line of keys shown at the bottom, empty for none
   std::string notice;           // a short notice shown at the top ("Screenshot saved"), or empty
 };
+
+// True for a sprite name drawn as a vector icon. Any other sprite is a picture of the engine's
+// texture table or, with no such picture, a plain panel of the image's colour.
+bool ui_draws_icon(std::string_view sprite);
 
 class UiRenderer {
  public:
