@@ -137,6 +137,7 @@ class GameWindow final : public FrameDrawer {
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
   void warm_up(Engine& engine);  // window_warm_up.cpp
+  bool warm_up_turn_ = false;     // whose turn it is there
   bool advert_in_front() const;
   void update_silence();
   void pause_running_level();

@@ -1,7 +1,8 @@
 // The boot scene's wait, made use of: its frames have nothing to draw, and the main scene's first
-// frame would otherwise make and upload in one go what it shows. Each still frame of the wait
-// makes one of the garage's body textures (the main scene's build finds it made and keeps it),
-// uploads it, and takes one step of getting the scene's lit programs compiled. All of it is kept
+// frame would otherwise make and upload in one go what it shows. The still frames of the wait take
+// turns: one makes one of the garage's body textures (the main scene's build finds it made and
+// keeps it) and uploads it, the next takes one step of getting the scene's lit programs compiled
+// (each can take a software GL tens of milliseconds, so no frame does both). All of it is kept
 // in the texture table and the renderer's caches; a low-memory release drops the GL side, which
 // each draw uploads again. A headless run has no window and makes the textures as it did, with
 // the main scene.
@@ -15,12 +16,18 @@
 namespace bl {
 
 void GameWindow::warm_up(Engine& engine) {
-  if (TextureTable* table = engine.service<TextureTable>()) {
+  warm_up_turn_ = !warm_up_turn_;
+  TextureTable* table = engine.service<TextureTable>();
+  if (warm_up_turn_ && scene_->warm_up_step()) return;
+  if (table) {
     const GameContent& content = game_content();
     std::string made;
-    if (generate_next_garage_texture(*table, content.textures, content.cars, made)) scene_->upload_texture(engine, made);
+    if (generate_next_garage_texture(*table, content.textures, content.cars, made)) {
+      scene_->upload_texture(engine, made);
+      return;
+    }
   }
-  scene_->warm_up_step();
+  if (!warm_up_turn_) scene_->warm_up_step();
 }
 
 }  // namespace bl
