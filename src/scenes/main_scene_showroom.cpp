@@ -138,7 +138,8 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
 void build_garage_panel(MainScene& s) {
   Object& garage = ui::hidden(ui::node(s.engine, &s.canvas, "GaragePanel", {0.f, 0.f}, {1280.f, 720.f}));
   s.cm.GaragePanel = &garage;
-  ui::node(s.engine, &garage, "Backdrop", {0.f, 0.f}, {1280.f, 720.f}).add<TapBlocker>();
+  // Whole-screen: a wide phone's room beside the reference canvas is the garage's too.
+  ui::node(s.engine, &garage, "Backdrop", {0.f, 0.f}, {1280.f, 720.f}).add<TapBlocker>().whole_screen = true;
   build_class_tabs(s, garage);
   ui::button(s.engine, &garage, "PreviousBtn", "<", {-560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Previous"));
   ui::button(s.engine, &garage, "NextBtn", ">", {560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Next"));

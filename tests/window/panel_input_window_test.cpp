@@ -330,3 +330,26 @@ TEST(WindowPanels, TheShowroomsCoinsNoticeCoversTheBackButton) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The garage shown over the Impossible page takes every tap that misses its own buttons, beside
+// the reference canvas on a wide phone too, while the top bar's Back still answers.
+TEST(WindowPanels, TheGarageOverALevelPageTakesTheWholeWidePhoneScreen) {
+  WindowGame game(2400, 1080);
+  ASSERT_TRUE(game.opened()) << game.error();
+  ASSERT_EQ(game.script("seconds 2.3\npress Canvas/MainPanel/PlayBtn\npress Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+                        "press Canvas/ModePanel/ImpossibleBtn\nframes 1\ncall CanvasManager.SetImpossibleLevel 12\n"
+                        "press Canvas/SeasonCarSelectPanel/Season1/Ok4\nframes 1\nexpect active Canvas/GaragePanel\n"
+                        "expect active Canvas/ImpLevelPanel\n"),
+            "");
+  const Object* backdrop = game.engine().find_path("Canvas/GaragePanel/Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  for (const glm::vec2 beside : {glm::vec2(40.f, 540.f), glm::vec2(2360.f, 300.f), glm::vec2(1200.f, 540.f)})
+    EXPECT_EQ(tap_target(game.engine(), beside), backdrop) << beside.x << "," << beside.y;
+  EXPECT_EQ(game.script("press Canvas/BackBtn\n"), "");
+}
+
+}  // namespace
+}  // namespace bl::test
