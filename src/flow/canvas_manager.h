@@ -79,6 +79,8 @@ class CanvasManager final : public Component {
   Text* CoinText = nullptr;
   Object* CoinsError = nullptr;              // "not enough coins"
   std::vector<Object*> ClassesObject;        // car class markers
+  std::vector<int> CarClass;                 // class marker of car n; where none is given, cars
+                                             // past the tabs keep the last marker
 
   // ---- navigation (buttons) ----
   void Play();

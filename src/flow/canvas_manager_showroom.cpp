@@ -65,11 +65,17 @@ void CanvasManager::Buy() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Classes: the class marker of the car on show. Cars past the class tabs keep the last marker.
+// Classes: the class marker of the car on show. A car past the class tabs lights its own class's
+// marker when the scene gives the cars' classes (or the tab of the last car shown would stay lit
+// over a car of another class), and keeps the last marker otherwise.
 // Each marker is set once to its final state, so no marker blinks off and on within a frame.
 void CanvasManager::Classes() {
-  if (i >= 5) return;
-  const int marker = i <= 0 ? 0 : i;
+  int marker = i <= 0 ? 0 : i;
+  if (i >= 5) {
+    if (i >= int(CarClass.size())) return;
+    marker = CarClass[std::size_t(i)];
+    if (marker < 0 || marker >= int(ClassesObject.size())) return;
+  }
   for (std::size_t k = 0; k < ClassesObject.size(); ++k)
     if (ClassesObject[k]) ClassesObject[k]->set_active(int(k) == marker);
 }

@@ -31,16 +31,29 @@ void build_help(MainScene& s) {
   // Clear of the advert banner's 50 units at the top (or the bottom) of the screen.
   Object& panel = ui::panel(e, &root, "Panel", {0.f, 0.f}, {1040.f, 590.f});
   ui::label(e, &panel, "Title", "How to play", {0.f, 245.f}, {980.f, 70.f}, 52.f).bold = true;
-  ui::label(e, &panel, "Goal", kGoal, {0.f, 165.f}, {980.f, 80.f}, 28.f);
-  ui::label(e, &panel, "ControlsTitle", "Controls", {-250.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
-  Text& controls = ui::label(e, &panel, "Controls", HelpCard::controls_for(InputDevice::Keyboard), {-250.f, -10.f},
-                             {490.f, 160.f}, 24.f);
-  ui::label(e, &panel, "ScoringTitle", "Stars and the clock", {260.f, 90.f}, {480.f, 40.f}, 30.f).bold = true;
-  ui::label(e, &panel, "Scoring", kScoring, {260.f, -10.f}, {480.f, 160.f}, 24.f);
+  ui::label(e, &panel, "Goal", kGoal, {0.f, 165.f}, {980.f, 80.f}, 28.f).align = TextAlign::Left;
+  // Two columns, each title over its lines at one left edge (the goal's, for the left one) and
+  // every column's first line on one row, however many lines the controls of the device take.
+  const struct {
+    const char* name;
+    const char* title;
+    const char* text;
+    float x;
+  } columns[] = {{"Controls", "Controls", HelpCard::controls_for(InputDevice::Keyboard), -250.f},
+                 {"Scoring", "Stars and the clock", kScoring, 260.f}};
+  for (const auto& column : columns) {
+    Text& heading = ui::label(e, &panel, std::string(column.name) + "Title", column.title, {column.x, 90.f},
+                              {480.f, 40.f}, 30.f);
+    heading.bold = true;
+    heading.align = TextAlign::Left;
+    Text& lines = ui::label(e, &panel, column.name, column.text, {column.x, -16.f}, {480.f, 160.f}, 24.f);
+    lines.align = TextAlign::Left;
+    lines.align_top = true;
+    if (&column == &columns[0]) card.ControlsText = &lines;
+  }
   ui::button(e, &panel, "CloseBtn", "Got it", {0.f, -230.f}, {300.f, 96.f}, bind(card, "Close"), ui::kAccentColor)
       .first_focus = true;
   card.Card = &root;
-  card.ControlsText = &controls;
 
   if (s.cm.MainPanel)
     ui::button(e, s.cm.MainPanel, "HowToPlayBtn", "How to play", {170.f, -300.f}, {300.f, 96.f}, bind(card, "Open"));

@@ -24,6 +24,13 @@ namespace {
 constexpr Vec3 kShowroomOrigin{0.f, 0.f, -120.f};
 constexpr float kShowroomCarYaw = -5.f;
 
+// The class tab whose car shares car n's class, or -1.
+int class_tab_of(const GameContent& content, int n) {
+  for (int k = 0; k < kClassTabs && k < int(content.cars.size()); ++k)
+    if (content.cars[std::size_t(k)].car_class == content.cars[std::size_t(n)].car_class) return k;
+  return -1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Class tabs: tab k opens car k (the first car of each class) and carries ClassesObject[k], the
 // marker the controller lights for cars 0 to 4.
@@ -181,6 +188,7 @@ void build_showroom_world(MainScene& s) {
     car.set_active(n == first);
     s.cm.Cars.push_back(&car);
     s.cm.CarPrice.push_back(s.content.cars[std::size_t(n)].price);
+    s.cm.CarClass.push_back(class_tab_of(s.content, n));
   }
 }
 

@@ -102,5 +102,28 @@ TEST(Cars, LevelSectionWhileALevelRuns) {
   EXPECT_EQ(level["time_scale"], 1.0);
 }
 
+// The class tab underlined is the class of the car on show, for every car: after a tap on a tab
+// the arrows walk on into cars of other classes (Super, then ">" shows a Hatch).
+TEST(Cars, TheUnderlinedClassTabIsTheClassOfTheCarOnShow) {
+  Game game;
+  game.boot();
+  const std::string tabs = "Canvas/GaragePanel/ClassTabs/ClassTab";
+  const auto lit_tab = [&]() {
+    std::string lit;
+    for (int k = 0; k < kClassTabs; ++k)
+      if (game.active(tabs + std::to_string(k) + "/ClassMarker")) lit += game.text(tabs + std::to_string(k) + "/Label");
+    return lit;
+  };
+  ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\nframes 1\npress " + tabs + "4\nframes 1\n"), "");
+  const GameContent& content = game_content();
+  for (int step = 0; step <= int(content.cars.size()); ++step) {
+    const int n = game.menu().i;
+    SCOPED_TRACE("car " + std::to_string(n));
+    EXPECT_EQ(lit_tab(), content.car_classes[std::size_t(content.cars[std::size_t(n)].car_class)]);
+    EXPECT_EQ(lit_tab(), game.text("Canvas/GaragePanel/CarInfo/CarClass"));
+    ASSERT_EQ(game.script("press Canvas/GaragePanel/NextBtn\nframes 1\n"), "");
+  }
+}
+
 }  // namespace
 }  // namespace bl::test

@@ -95,7 +95,7 @@ TEST(WindowLifecycle, TheBackgroundPausesSilencesAndStopsDrawingAndComingBackDra
 TEST(WindowLifecycle, TheBackgroundPausesNothingOverACrashPanel) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_level(game);
+  to_level_in_drive(game);
   ASSERT_EQ(game.script("place Showroom/Car0 0 0 26 0\ninput Vertical 1\nseconds 4\ninput Vertical 0\n"), "");
   const Object* crash = game.engine().find_path("Canvas/LevelFailedPanel");
   ASSERT_TRUE(crash && crash->active_in_hierarchy());

@@ -30,6 +30,7 @@ class Text final : public Component {
   TextAlign align = TextAlign::Center;
   bool bold = false;
   bool outline = false;  // a dark edge round the glyphs, for a label over the open ground
+  bool align_top = false;  // the lines start at the box's top, not about its middle (columns side by side)
   bool band = false;     // a soft dark band behind the lines, for small print over a busy backdrop
 };
 

@@ -475,7 +475,7 @@ void UiRenderer::draw_object(ImDrawList& l, const Object& o, float scale, const 
       float x = b.min.x;
       if (t->align == TextAlign::Center) x = b.centre().x - size.x * 0.5f;
       if (t->align == TextAlign::Right) x = b.max.x - size.x;
-      const float y = b.centre().y - size.y * 0.5f;
+      const float y = t->align_top ? b.min.y : b.centre().y - size.y * 0.5f;
       if (t->band) {
         // Padded to the line's own height, so a short hint gets a short band.
         const float pad = size.y * 0.45f;
