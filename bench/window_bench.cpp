@@ -29,7 +29,9 @@
 // shared machine, for telling two versions apart. Without valgrind the requests do nothing.
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
+#include <valgrind/valgrind.h>
 #else
+#define RUNNING_ON_VALGRIND 0
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
 #define CALLGRIND_ZERO_STATS
@@ -220,8 +222,17 @@ void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double secon
       CALLGRIND_ZERO_STATS;
       CALLGRIND_START_INSTRUMENTATION;
     }
-    window.real_time_frame();
-    const double took = window.times().total;  // without the wait for the display's next frame
+    // Under valgrind a frame takes seconds: game frames of a 60th of a second then, so the boot
+    // wait has as many frames as it has in real time.
+    double took = 0.0;
+    if (RUNNING_ON_VALGRIND) {
+      const auto t0 = std::chrono::steady_clock::now();
+      runtime.step(1.f / 60.f);
+      took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    } else {
+      window.real_time_frame();
+      took = window.times().total;  // without the wait for the display's next frame
+    }
     if (main_scene) {
       longest = std::max(longest, took);
       if (main_frames == 1) hitch += took;

@@ -138,6 +138,7 @@ class GameWindow final : public FrameDrawer {
   bool render(Engine& engine, float dt, bool full);
   void warm_up(Engine& engine);  // window_warm_up.cpp
   bool warm_up_turn_ = false;     // whose turn it is there
+  std::size_t warm_up_meshes_ = 0;  // the meshes made there so far
   bool advert_in_front() const;
   void update_silence();
   void pause_running_level();

@@ -27,7 +27,7 @@ class ViewFraming final : public Component {
   std::vector<Object*> Parts;  // the garage's panels, bars and titles (while they show)
   float field_of_view = 50.f;  // the showroom camera's, degrees
 
-  static constexpr float kMargin = 0.05f;   // of the free middle's size, kept on every side
+  static constexpr float kMargin = 0.08f;   // of the free middle's size, kept on every side
   static constexpr float kNearest = 2.5f;   // metres from the car's middle
   static constexpr float kFarthest = 30.f;
 

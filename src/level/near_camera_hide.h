@@ -11,7 +11,7 @@ namespace bl {
 class NearCameraHide final : public Component {
   BL_COMPONENT(NearCameraHide)
  public:
-  float distance = 2.2f;  // metres from the object's middle to the camera
+  float distance = 3.5f;  // metres from the object's middle to the camera
 
  protected:
   void late_update() override;

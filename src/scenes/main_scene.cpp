@@ -33,6 +33,7 @@ void build_main_scene(Engine& engine) {
   build_level_hud(scene);
   build_end_panels(scene);
   build_back_button_and_transitions(scene);
+  build_showroom_notices(scene);
   set_cross_promo_template(scene);
   build_sound(scene);
   build_level_aids(scene);

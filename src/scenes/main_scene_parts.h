@@ -32,6 +32,7 @@ void set_cross_promo_template(MainScene& scene);
 
 // main_scene_showroom.cpp
 void build_garage_panel(MainScene& scene);
+void build_showroom_notices(MainScene& scene);  // after the top bar's Back: they lie over it
 void build_showroom_world(MainScene& scene);
 
 // main_scene_cameras.cpp

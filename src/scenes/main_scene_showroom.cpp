@@ -14,6 +14,7 @@
 #include "scenes/main_scene_parts.h"
 #include "scenes/scene_looks.h"
 #include "scenes/showroom_car_info.h"
+#include "scenes/shown_with_panels.h"
 #include "scenes/ui_build.h"
 
 namespace bl {
@@ -94,23 +95,6 @@ void build_purchase(MainScene& s, Object& garage) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// CoinsError: the controller opens it on a refused purchase and never closes it; its button does.
-// A notice is modal: the class tabs, the arrows and the buy button behind it wait until it closes.
-void build_coins_error(MainScene& s, Object& garage) {
-  Engine& e = s.engine;
-  Object& notice = ui::modal(e, ui::hidden(ui::panel(e, &garage, "CoinsError", {0.f, 0.f}, {560.f, 260.f})));
-  ui::label(e, &notice, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
-  ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
-  Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
-  close.first_focus = true;
-  ui::answers_back(close, BackKey::kNotice);
-  ClosePanel& closer = close.object().add<ClosePanel>();
-  closer.Panel = &notice;
-  close.on_click.push_back(bind(closer, "Close"));
-  s.cm.CoinsError = &notice;
-}
-
-// ---------------------------------------------------------------------------------------------
 // One car: the object the controller shows (tag "Player", placed at a level's start on launch), a
 // real car built by the vehicle package (its body, the collider the bay counts, renamed and
 // tagged "PlayerCol", its wheels), with its body and neon objects and the level camera's follow
@@ -154,13 +138,36 @@ Object& build_car(MainScene& s, Object& showroom, int n) {
 void build_garage_panel(MainScene& s) {
   Object& garage = ui::hidden(ui::node(s.engine, &s.canvas, "GaragePanel", {0.f, 0.f}, {1280.f, 720.f}));
   s.cm.GaragePanel = &garage;
-  ui::node(s.engine, &garage, "Backdrop", {0.f, 0.f}, {1280.f, 720.f}).add<TapBlocker>();
+  // Whole-screen: a wide phone's room beside the reference canvas is the garage's too.
+  ui::node(s.engine, &garage, "Backdrop", {0.f, 0.f}, {1280.f, 720.f}).add<TapBlocker>().whole_screen = true;
   build_class_tabs(s, garage);
   ui::button(s.engine, &garage, "PreviousBtn", "<", {-560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Previous"));
   ui::button(s.engine, &garage, "NextBtn", ">", {560.f, 20.f}, {96.f, 96.f}, bind(s.cm, "Next"));
   build_car_info(s, garage);
   build_purchase(s, garage);
-  build_coins_error(s, garage);
+}
+
+// =============================================================================================
+// CoinsError: the controller opens it on a refused purchase and never closes it; its button does.
+// A notice is modal: the class tabs, the arrows, the buy button and the top bar's Back behind it
+// wait until it closes. So it is drawn after Back, in a node of its own that shows only while the
+// showroom does (and so goes away with it).
+void build_showroom_notices(MainScene& s) {
+  Engine& e = s.engine;
+  Object& notices = ui::node(e, &s.canvas, "ShowroomNotices", {0.f, 0.f}, {1280.f, 720.f});
+  ShownWithPanels& with_showroom = s.canvas.add<ShownWithPanels>();
+  with_showroom.Target = &notices;
+  with_showroom.Panels = {s.cm.GaragePanel};
+  Object& notice = ui::modal(e, ui::hidden(ui::panel(e, &notices, "CoinsError", {0.f, 0.f}, {560.f, 260.f})));
+  ui::label(e, &notice, "Message", "Not enough coins", {0.f, 70.f}, {520.f, 50.f}, 36.f).bold = true;
+  ui::label(e, &notice, "Detail", "Park well to earn more.", {0.f, 20.f}, {520.f, 36.f}, 24.f);
+  Button& close = ui::button(e, &notice, "CloseBtn", "OK", {0.f, -70.f}, {200.f, 64.f});
+  close.first_focus = true;
+  ui::answers_back(close, BackKey::kNotice);
+  ClosePanel& closer = close.object().add<ClosePanel>();
+  closer.Panel = &notice;
+  close.on_click.push_back(bind(closer, "Close"));
+  s.cm.CoinsError = &notice;
 }
 
 // =============================================================================================

@@ -34,7 +34,7 @@ TEST_F(NearCameraHideTest, TheArrowHidesWhileTheCameraIsInsideItsReachAndShowsAg
     bool drawn;
   };
   for (const Case& c : {Case{{0.f, 3.f, -8.f}, true}, Case{{0.f, 3.4f, -0.6f}, false}, Case{{0.f, 2.5f, 0.f}, false},
-                        Case{{0.f, 3.f, 2.5f}, true}}) {
+                        Case{{0.f, 3.f, 4.5f}, true}}) {
     camera->set_position(c.at);
     frames(1);
     EXPECT_EQ(look->enabled(), c.drawn) << c.at.z;

@@ -40,7 +40,7 @@ TEST(BackKey, ANoticeOrAPopupClosesBeforeTheScreenUnderItStepsBack) {
   } cases[] = {
       {"not enough coins", "pref-int Coins 0\npress Canvas/MainPanel/PlayBtn\npress Canvas/GaragePanel/NextBtn\n"
                            "frames 1\npress Canvas/GaragePanel/BuyBtn\nframes 1\n",
-       "Canvas/GaragePanel/CoinsError", "Canvas/GaragePanel", "Canvas/MainPanel"},
+       "Canvas/ShowroomNotices/CoinsError", "Canvas/GaragePanel", "Canvas/MainPanel"},
       {"a season's car choice", "pref-int LevelLocks 27\npress Canvas/MainPanel/PlayBtn\n"
                                 "press Canvas/GaragePanel/CustomizeBtn/DriveBtn\npress Canvas/ModePanel/NormalBtn\n"
                                 "frames 1\ncall CanvasManager.SetLevel 12\nframes 1\n",

@@ -47,7 +47,7 @@ TEST(Binary, ListPrintsTheMainSceneTree) {
   const GameRun run = run_game("--list", data.path(), data.path() / "err.txt");
   ASSERT_EQ(run.exit_code, 0) << read_file(data.path() / "err.txt");
   for (const char* line : {"Boot  active  kept-alive  [initialize, GameInitialize]",
-                           "Canvas  active  [Canvas, RectLayout, CanvasManager]",
+                           "Canvas  active  [Canvas, RectLayout, CanvasManager, ShownWithPanels]",
                            "  Canvas/MainPanel  active", "Canvas/GaragePanel  inactive",
                            "Canvas/GaragePanel/BuyBtn", "Canvas/GaragePanel/CustomizeBtn/DriveBtn",
                            "Canvas/LevelPanel/Points  hidden  tag=Point", "Canvas/LevelPanel/LeftLevel  hidden  tag=LeftLevel",

@@ -10,7 +10,7 @@ TEST(FirstRun, OnlyCarZeroIsOwnedAndTheMainPanelShows) {
   EXPECT_TRUE(game.active("Canvas/MainPanel"));
   for (const char* panel : {"Canvas/GaragePanel", "Canvas/ModePanel", "Canvas/LevelPanel", "Canvas/ImpLevelPanel",
                             "Canvas/LevelCompletePanel", "Canvas/PausePanel", "Canvas/BackBtn",
-                            "Canvas/GaragePanel/CoinsError", "Canvas/SeasonCarSelectPanel/Season0",
+                            "Canvas/ShowroomNotices/CoinsError", "Canvas/SeasonCarSelectPanel/Season0",
                             "Canvas/SeasonCarSelectPanel/Season1", "Canvas/SeasonCarSelectPanel/Season2",
                             "Canvas/Transission/Transission0", "Canvas/Hud/CameraOrbitCanvas"})
     EXPECT_FALSE(game.active(panel)) << panel;

@@ -32,7 +32,7 @@ TEST(Purchase, ExactlyThePriceBuysTheCarAndTheButtonsSwitchOnTheNextFrame) {
   EXPECT_FALSE(game.active("Canvas/GaragePanel/CarPriceText"));
   EXPECT_TRUE(game.active("Canvas/GaragePanel/CustomizeBtn"));
   EXPECT_TRUE(game.active("Canvas/GaragePanel/CustomizeBtn/DriveBtn"));
-  EXPECT_FALSE(game.active("Canvas/GaragePanel/CoinsError"));
+  EXPECT_FALSE(game.active("Canvas/ShowroomNotices/CoinsError"));
   EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "0");
 }
 
@@ -42,14 +42,14 @@ TEST(Purchase, OneCoinShortShowsTheNoticeChangesNothingAndTheNoticeCloses) {
   game.boot();
   open_showroom_at(game, 3);
   ASSERT_EQ(game.script("press Canvas/GaragePanel/BuyBtn\nframes 1\n"), "");
-  EXPECT_TRUE(game.active("Canvas/GaragePanel/CoinsError"));
+  EXPECT_TRUE(game.active("Canvas/ShowroomNotices/CoinsError"));
   EXPECT_EQ(game.prefs().get_int("Coins", -1), 4499);
   EXPECT_FALSE(game.prefs().has("Car3"));
   EXPECT_TRUE(game.active("Canvas/GaragePanel/BuyBtn"));
   EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), "4,499");
 
-  ASSERT_EQ(game.script("press Canvas/GaragePanel/CoinsError/CloseBtn\nframes 1\n"), "");
-  EXPECT_FALSE(game.active("Canvas/GaragePanel/CoinsError"));
+  ASSERT_EQ(game.script("press Canvas/ShowroomNotices/CoinsError/CloseBtn\nframes 1\n"), "");
+  EXPECT_FALSE(game.active("Canvas/ShowroomNotices/CoinsError"));
   EXPECT_TRUE(game.active("Canvas/GaragePanel")) << "closing the notice leaves the showroom open";
 }
 
@@ -84,7 +84,7 @@ TEST(Purchase, TamperedBalancesAtTheEndsOfTheRange) {
     EXPECT_EQ(game.text("Canvas/TopBar/CoinText"), k.label);
     ASSERT_EQ(game.script("press Canvas/GaragePanel/BuyBtn\nframes 1\n"), "");
     EXPECT_EQ(game.prefs().get_int("Car3", 0) == 1, k.bought);
-    EXPECT_EQ(game.active("Canvas/GaragePanel/CoinsError"), !k.bought);
+    EXPECT_EQ(game.active("Canvas/ShowroomNotices/CoinsError"), !k.bought);
     EXPECT_EQ(game.prefs().get_int("Coins", 0), k.after);
   }
 }

@@ -73,8 +73,8 @@ TEST(Taps, TheGarageOverTheImpossiblePageTakesThePagesTaps) {
 
   ASSERT_EQ(game.script("press Canvas/GaragePanel/BuyBtn\n"
                         "frames 1\n"
-                        "expect active Canvas/GaragePanel/CoinsError\n"
-                        "press Canvas/GaragePanel/CoinsError/CloseBtn\n"
+                        "expect active Canvas/ShowroomNotices/CoinsError\n"
+                        "press Canvas/ShowroomNotices/CoinsError/CloseBtn\n"
                         "press Canvas/GaragePanel/PreviousBtn\n"
                         "press Canvas/GaragePanel/ClassTabs/ClassTab0\n"
                         "frames 1\n"
@@ -94,15 +94,15 @@ TEST(Taps, TheShowroomsCoinsNoticeTakesTheTapsBehindIt) {
                         "frames 1\n"
                         "press Canvas/GaragePanel/BuyBtn\n"
                         "frames 1\n"
-                        "expect active Canvas/GaragePanel/CoinsError\n"),
+                        "expect active Canvas/ShowroomNotices/CoinsError\n"),
             "");
   for (const char* behind : {"Canvas/GaragePanel/NextBtn", "Canvas/GaragePanel/PreviousBtn",
-                             "Canvas/GaragePanel/ClassTabs/ClassTab2", "Canvas/GaragePanel/BuyBtn"}) {
+                             "Canvas/GaragePanel/ClassTabs/ClassTab2", "Canvas/GaragePanel/BuyBtn", "Canvas/BackBtn"}) {
     SCOPED_TRACE(behind);
     const std::string error = game.script(std::string("press ") + behind + "\n");
-    EXPECT_NE(error.find("is covered by 'Canvas/GaragePanel/CoinsError"), std::string::npos) << error;
+    EXPECT_NE(error.find("is covered by 'Canvas/ShowroomNotices/CoinsError"), std::string::npos) << error;
   }
-  ASSERT_EQ(game.script("press Canvas/GaragePanel/CoinsError/CloseBtn\nframes 1\npress Canvas/GaragePanel/PreviousBtn\n"),
+  ASSERT_EQ(game.script("press Canvas/ShowroomNotices/CoinsError/CloseBtn\nframes 1\npress Canvas/GaragePanel/PreviousBtn\n"),
             "")
       << "closed, the arrows answer again";
 }

@@ -1,11 +1,13 @@
 // The boot wait in a window gets the main scene's drawing ready: the garage's body textures are
-// made and uploaded while the title shows, and the main scene's build makes none of them again.
+// made and uploaded while the title shows, with the meshes that take no parameters, and the main
+// scene's build makes none of the textures again.
 // A headless boot makes them with the main scene, as it always did.
 #include "window/window_fixture.h"
 
 #include <map>
 
 #include "platform/render/gl/scene_renderer.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/texture_table.h"
 #include "scenes/content.h"
 #include "scenes/garage_textures.h"
@@ -48,6 +50,8 @@ TEST(BootWarmUp, TheWindowsBootWaitMakesAndUploadsTheGarageTexturesAndTheMainSce
   }
   const SceneRenderer& renderer = game.window().scene_renderer();
   EXPECT_GE(renderer.textures_on_gpu(), int(names.size()));
+  // And the meshes any scene may ask for by a name without parameters, the showroom's stage too.
+  EXPECT_GE(renderer.meshes_on_gpu(), int(fixed_mesh_names().size()));
 
   game.frames(30);
   ASSERT_EQ(game.engine().active_scene_name(), "Main");

@@ -301,3 +301,55 @@ TEST(WindowPanels, UnderTheCrashPanelOnlyThePanelsKeysAct) {
 
 }  // namespace
 }  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The showroom's "Not enough coins" notice lies over the top bar's Back: a tap there or the
+// scripted press is the notice's, and the showroom stays, in a 16:9 window and on a wide phone.
+TEST(WindowPanels, TheShowroomsCoinsNoticeCoversTheBackButton) {
+  for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(2400, 1080)}) {
+    SCOPED_TRACE(std::to_string(size.x));
+    WindowGame game(size.x, size.y);
+    ASSERT_TRUE(game.opened()) << game.error();
+    ASSERT_EQ(game.script("pref-int Coins 0\nseconds 2.3\ncall CanvasManager.Play\nframes 1\n"
+                          "press Canvas/GaragePanel/NextBtn\nframes 1\npress Canvas/GaragePanel/BuyBtn\nframes 1\n"
+                          "expect active Canvas/ShowroomNotices/CoinsError\n"),
+              "");
+    game.attach();
+    game.frames(1);
+    tap_at(game, centre_of(game, "Canvas/BackBtn"), true);
+    EXPECT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy()) << "Back left the showroom";
+    EXPECT_TRUE(game.engine().find_path("Canvas/ShowroomNotices/CoinsError")->active_in_hierarchy());
+    EXPECT_NE(game.script("press Canvas/BackBtn\n").find("is covered by"), std::string::npos);
+    ASSERT_EQ(game.script("press Canvas/ShowroomNotices/CoinsError/CloseBtn\nframes 1\npress Canvas/BackBtn\nframes 1\n"), "")
+        << "once the notice is closed, Back answers";
+    EXPECT_FALSE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy());
+  }
+}
+
+}  // namespace
+}  // namespace bl::test
+
+namespace bl::test {
+namespace {
+
+// The garage shown over the Impossible page takes every tap that misses its own buttons, beside
+// the reference canvas on a wide phone too, while the top bar's Back still answers.
+TEST(WindowPanels, TheGarageOverALevelPageTakesTheWholeWidePhoneScreen) {
+  WindowGame game(2400, 1080);
+  ASSERT_TRUE(game.opened()) << game.error();
+  ASSERT_EQ(game.script("seconds 2.3\npress Canvas/MainPanel/PlayBtn\npress Canvas/GaragePanel/CustomizeBtn/DriveBtn\n"
+                        "press Canvas/ModePanel/ImpossibleBtn\nframes 1\ncall CanvasManager.SetImpossibleLevel 12\n"
+                        "press Canvas/SeasonCarSelectPanel/Season1/Ok4\nframes 1\nexpect active Canvas/GaragePanel\n"
+                        "expect active Canvas/ImpLevelPanel\n"),
+            "");
+  const Object* backdrop = game.engine().find_path("Canvas/GaragePanel/Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  for (const glm::vec2 beside : {glm::vec2(40.f, 540.f), glm::vec2(2360.f, 300.f), glm::vec2(1200.f, 540.f)})
+    EXPECT_EQ(tap_target(game.engine(), beside), backdrop) << beside.x << "," << beside.y;
+  EXPECT_EQ(game.script("press Canvas/BackBtn\n"), "");
+}
+
+}  // namespace
+}  // namespace bl::test

@@ -40,14 +40,21 @@ bool car_details(std::string_view text) {
   return !text.empty() && text.find_first_not_of(kCarDetailLetters) == std::string_view::npos;
 }
 
-// The mesh for `name`, or false when the name is not one the library makes.
-bool generate(std::string_view name, MeshData& out) {
+// The meshes without parameters, by name.
+const std::map<std::string_view, MeshData (*)()>& fixed_meshes() {
   using namespace meshgen;
   static const std::map<std::string_view, MeshData (*)()> kFixed = {
       {"box", unit_box},     {"wall", wall},       {"kerb", kerb},         {"pillar", pillar},
       {"barrier", barrier},  {"bollard", bollard}, {"crate", crate},       {"shelter", shelter},
       {"stall", stall},      {"cone", cone},       {"van", van},           {"bay_marker", bay_marker},
       {"guide_arrow", guide_arrow},                {"picture_board", picture_board},                {"showroom_floor", showroom_floor},     {"showroom_backdrop", showroom_backdrop}};
+  return kFixed;
+}
+
+// The mesh for `name`, or false when the name is not one the library makes.
+bool generate(std::string_view name, MeshData& out) {
+  using namespace meshgen;
+  const auto& kFixed = fixed_meshes();
   if (auto it = kFixed.find(name); it != kFixed.end()) {
     out = it->second();
     return true;
@@ -107,6 +114,12 @@ MeshCache& mesh_cache() {
 }  // namespace
 
 void release_mesh_cache() { mesh_cache().clear(); }
+
+std::vector<std::string_view> fixed_mesh_names() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, make] : fixed_meshes()) names.push_back(name);
+  return names;
+}
 
 void release_mesh(std::string_view name) {
   // A name that failed keeps its null, so that it is still logged only once.

@@ -32,6 +32,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/mesh_data.h"
 
@@ -49,6 +50,10 @@ void release_mesh_cache();
 // copied it where it is used (the window's renderer, once it is on the GL), so that no second
 // copy stays in memory. Pointers to it from find_mesh are void afterwards.
 void release_mesh(std::string_view name);
+
+// The names of the meshes above that take no parameters (box ... showroom_backdrop): what any
+// scene may ask for, for making them before it does.
+std::vector<std::string_view> fixed_mesh_names();
 
 // The details' letters a car body knows (car_body above).
 inline constexpr std::string_view kCarDetailLetters = "wdrnlsbtTkhxcp";

@@ -6,7 +6,7 @@
 // Needs a current GL 3.3 core (or GL ES 3.0) context.
 //
 // Meshes are uploaded the first time they are drawn; textures from the engine's TextureTable
-// whenever their version changes.
+// whenever their version changes, or ahead of it (upload_texture: the window's boot wait).
 #pragma once
 #include <epoxy/gl.h>
 
@@ -49,13 +49,16 @@ class SceneRenderer {
   bool present_kept(int width, int height);
 
   // One step of getting the drawing ready before it is needed, for frames that have nothing to
-  // draw (the boot scene's wait): each builds one of the lit programs a scene may ask for and
-  // draws a pixel with it as a solid and as a glass draw would, out of sight, so that a software
-  // GL compiles its code for them then, and not in the first frame that shows them. False once
-  // there is nothing left to do.
+  // draw (the boot scene's wait): each draws a pixel, out of sight and into a target of the
+  // scene's own formats, with one of the lit programs a scene may ask for in one of the ways the
+  // passes draw (solid, the polished floor over its mirror image, glass), so that a software GL
+  // compiles its code for them then, and not in the first frame that shows them. The main menu's
+  // first come first. False once there is nothing left to do.
   bool warm_up_step();
   // Uploads the engine's texture `name` now, as its first draw would (false: the table has none).
   bool upload_texture(const Engine& engine, const std::string& name) { return texture(engine, name) != 0; }
+  // Makes (in the mesh library) and uploads the mesh `name` now, as its first draw would, once.
+  bool upload_mesh(const std::string& name) { return mesh(name) != nullptr; }
 
   // Lets go of what the next frames can make again: every mesh's buffers and every texture on the
   // GL, the frame's own targets and the still casters' shadows (the shadow maps themselves and
