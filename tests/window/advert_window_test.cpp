@@ -109,6 +109,61 @@ TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseB
 }
 
 // On a 4:3 screen the close button keeps to the screen's top right corner, as the top bar does.
+// Pause and restart ask for an interstitial; once it is closed the very next tap does what it
+// says, on the pause panel as on the level that a restart brings back: by a mouse click a frame
+// apart, by one whose press and release come in the same frame (as a fast click gives them), and
+// by a finger.
+TEST(WindowAdverts, TheFirstTapAfterAnAdvertAtPauseOrRestartWorks) {
+  enum class Way { Click, FastClick, Finger };
+  for (const Way way : {Way::Click, Way::FastClick, Way::Finger}) {
+    SCOPED_TRACE(way == Way::Click ? "click" : way == Way::FastClick ? "fast click" : "finger");
+    WindowGame game(1280, 720, true);
+    ASSERT_TRUE(game.opened()) << game.error();
+    const auto tap = [&](glm::vec2 at) {
+      if (way == Way::Click) return click(game, at);
+      if (way == Way::FastClick) {
+        game.mouse(at, true);
+        game.mouse(at, false);
+      } else {
+        game.finger(3, at, SDL_FINGERDOWN);
+        game.frames(1);
+        game.finger(3, at, SDL_FINGERUP);
+      }
+      game.frames(2);
+    };
+    to_main_menu_adverts_loaded(game);
+    ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                          "call CanvasManager.SetLevel 0\n"),
+              "");
+    close_every_advert(game);
+    game.frames(int(2.5f * 60.f));
+    const char* pause_btn = "Canvas/Hud/CameraOrbitCanvas/PauseBtn";
+
+    tap(centre_of(game, pause_btn));
+    ASSERT_TRUE(CanvasManager::instance->PausePanel->active_in_hierarchy());
+    ASSERT_NE(front(game), nullptr) << "Pause asks for an interstitial";
+    tap(close_button(game));
+    ASSERT_EQ(front(game), nullptr);
+    tap(centre_of(game, "Canvas/PausePanel/ResumeBtn"));
+    EXPECT_FALSE(CanvasManager::instance->PausePanel->active_in_hierarchy()) << "the first tap after the advert resumes";
+    EXPECT_EQ(game.engine().time().time_scale, 1.f);
+
+    tap(centre_of(game, pause_btn));
+    close_every_advert(game);
+    game.frames(2);
+    tap(centre_of(game, "Canvas/PausePanel/RestartBtn"));
+    for (int k = 0; k < 240 && !front(game); ++k) game.frames(1);
+    ASSERT_NE(front(game), nullptr) << "the restart asks for an interstitial";
+    for (int k = 0; k < 4 && front(game); ++k) tap(close_button(game));
+    ASSERT_EQ(front(game), nullptr);
+    game.frames(int(2.5f * 60.f));
+    ASSERT_NE(CanvasManager::instance, nullptr);
+    ASSERT_FALSE(CanvasManager::instance->PausePanel->active_in_hierarchy());
+    tap(centre_of(game, pause_btn));
+    EXPECT_TRUE(CanvasManager::instance->PausePanel->active_in_hierarchy()) << "the first tap after the advert pauses";
+  }
+}
+
 TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
   WindowGame game(960, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
