@@ -38,22 +38,7 @@ void ViewFraming::update() {
     // lets every corner in.
     const ScreenLens lens = ScreenLens::of(f.turn, field_of_view, width, height);
     const Vec3 back = -lens.ray(inside.centre());
-    const auto fits = [&](float d) {
-      const Vec3 eye = aim + back * d;
-      glm::vec2 at;
-      for (const Vec3& p : corners_)
-        if (!lens.project(p - eye, at) || !inside.contains(at)) return false;
-      return true;
-    };
-    float lo = kNearest, hi = kFarthest;
-    if (fits(lo))
-      hi = lo;
-    else
-      for (int k = 0; k < 24; ++k) {
-        const float mid = (lo + hi) * 0.5f;
-        (fits(mid) ? hi : lo) = mid;
-      }
-    f.view->set_position(aim + back * hi);
+    f.view->set_position(aim + back * lens.nearest_fit(aim, back, corners_, inside, kNearest, kFarthest));
     f.view->set_rotation(f.turn);
   }
 }

@@ -110,22 +110,8 @@ void LevelViews::place_overhead(const Vantor_CarControllerV3& car) {
   const glm::vec2 inset = (free.max - free.min) * 0.06f;
   const ScreenRect inside{free.min + inset, free.max - inset};
   const Vec3 back = -lens.ray(free.centre());
-  const auto fits = [&](float d) {
-    const Vec3 eye = aim + back * d;
-    glm::vec2 at;
-    for (const Vec3& p : framed_)
-      if (!lens.project(p - eye, at) || !inside.contains(at)) return false;
-    return true;
-  };
-  float lo = kOverheadNearest, hi = kOverheadFarthest;
-  if (fits(lo))
-    hi = lo;
-  else
-    for (int k = 0; k < 24; ++k) {
-      const float mid = (lo + hi) * 0.5f;
-      (fits(mid) ? hi : lo) = mid;
-    }
-  OverheadAnchor->set_position(aim + back * hi);
+  const float distance = lens.nearest_fit(aim, back, framed_, inside, kOverheadNearest, kOverheadFarthest);
+  OverheadAnchor->set_position(aim + back * distance);
   OverheadAnchor->set_rotation(turn);
 }
 

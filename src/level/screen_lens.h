@@ -3,12 +3,14 @@
 // screen (the level's view from above, the garage's framed viewpoints).
 #pragma once
 #include <cmath>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/core/math.h"
+#include "platform/ui/hit_test.h"
 
 namespace bl {
 
@@ -32,6 +34,26 @@ struct ScreenLens {
   Vec3 ray(glm::vec2 at) const {
     const glm::vec2 d = (at - middle) / pixels_per_unit;
     return glm::normalize(turn * Vec3(d.x, d.y, 1.f));
+  }
+  // How far back from `aim` along the unit vector `back` the camera stands, between `nearest` and
+  // `farthest`, so that every point lands inside `inside`: the nearest such distance, found by
+  // halving (`farthest` when none fits).
+  float nearest_fit(const Vec3& aim, const Vec3& back, const std::vector<Vec3>& points, const ScreenRect& inside,
+                    float nearest, float farthest) const {
+    const auto fits = [&](float d) {
+      const Vec3 eye = aim + back * d;
+      glm::vec2 at;
+      for (const Vec3& p : points)
+        if (!project(p - eye, at) || !inside.contains(at)) return false;
+      return true;
+    };
+    if (fits(nearest)) return nearest;
+    float lo = nearest, hi = farthest;
+    for (int k = 0; k < 24; ++k) {
+      const float mid = (lo + hi) * 0.5f;
+      (fits(mid) ? hi : lo) = mid;
+    }
+    return hi;
   }
 };
 
