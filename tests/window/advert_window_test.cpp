@@ -20,13 +20,8 @@ namespace {
 
 constexpr const char* kNextCar = "Canvas/GaragePanel/NextBtn";
 
-// Through the boot screen into the main menu without drawing; every advert has loaded by then.
-void to_main_menu_adverts_loaded(WindowGame& game) {
-  game.frames_headless(int(2.5f * 60.f));
-  ASSERT_EQ(game.engine().active_scene_name(), "Main");
-  game.attach();
-  game.frames(2);
-}
+// Boot frames a little past the boot wait: every advert has loaded by then.
+constexpr int kBootWithAdverts = int(2.5f * 60.f);
 
 // A point of the reference canvas (y down) on screen, origin bottom left.
 glm::vec2 on_screen(WindowGame& game, float x, float y) {
@@ -65,7 +60,7 @@ const FullScreenAdvert* front(WindowGame& game) { return game.runtime().ad_scree
 TEST(WindowAdverts, AnInterstitialAtPlayCoversTheGameTakesEveryClickAndItsCloseButtonLetsTheGameGoOn) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu_adverts_loaded(game);
+  game.to_main_menu(2, kBootWithAdverts);
   click(game, centre_of(game, "Canvas/MainPanel/PlayBtn"));
   ASSERT_TRUE(game.engine().find_path("Canvas/GaragePanel")->active_in_hierarchy());
   ASSERT_NE(front(game), nullptr) << "Play asks for an interstitial";
@@ -131,7 +126,7 @@ TEST(WindowAdverts, TheFirstTapAfterAnAdvertAtPauseOrRestartWorks) {
       }
       game.frames(2);
     };
-    to_main_menu_adverts_loaded(game);
+    game.to_main_menu(2, kBootWithAdverts);
     ASSERT_EQ(game.script("call CanvasManager.Play\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
                           "call CanvasManager.SetLevel 0\n"),
               "");
@@ -167,7 +162,7 @@ TEST(WindowAdverts, TheFirstTapAfterAnAdvertAtPauseOrRestartWorks) {
 TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
   WindowGame game(960, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu_adverts_loaded(game);
+  game.to_main_menu(2, kBootWithAdverts);
   ASSERT_GT(room_above(game), 1.f);
   ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
   ASSERT_NE(front(game), nullptr);
@@ -183,7 +178,7 @@ TEST(WindowAdverts, OnATallerScreenTheCloseButtonKeepsToTheTopAndClosesThere) {
 TEST(WindowAdverts, EscThePhonesBackAndTheGamepadsBCloseTheAdvertAndTheFocusKeysWaitBehindIt) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu_adverts_loaded(game);
+  game.to_main_menu(2, kBootWithAdverts);
   const std::vector<std::function<void()>> closers = {[&] { game.key(SDLK_ESCAPE, true); },
                                                       [&] { game.key(SDLK_AC_BACK, true); },
                                                       [&] { game.pad_button(SDL_CONTROLLER_BUTTON_B); }};
@@ -224,7 +219,7 @@ TEST(WindowAdverts, EscThePhonesBackAndTheGamepadsBCloseTheAdvertAndTheFocusKeys
 TEST(WindowAdverts, SkipPlaysTheRewardedVideoWithItsCountdownAndTheNextLevelFollowsItsClose) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  game.frames_headless(int(2.5f * 60.f));
+  game.frames_headless(kBootWithAdverts);
   // Into level 1, closing the adverts each step asks for, then into the far wall.
   for (const char* step : {"call CanvasManager.Play", "call CanvasManager.CarSelect", "call CanvasManager.SetMode",
                            "call CanvasManager.SetLevel 0"}) {
@@ -289,7 +284,7 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 TEST(WindowAdverts, TheBannerIsDrawnAtTheTopClearOfEveryButton) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu_adverts_loaded(game);
+  game.to_main_menu(2, kBootWithAdverts);
   const AdScreen& ads = game.runtime().ad_screen();
   ASSERT_TRUE(ads.banner().visible);
 
@@ -328,7 +323,7 @@ TEST(WindowAdverts, TheBannerIsDrawnAtTheTopClearOfEveryButton) {
 TEST(WindowAdverts, TheTurnedBannerLiesOverTheFirstClassTabAndTapsStillReachTheTab) {
   WindowGame game(1280, 720, true);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu_adverts_loaded(game);
+  game.to_main_menu(2, kBootWithAdverts);
   ASSERT_EQ(game.script("call CanvasManager.Play\n"), "");
   close_every_advert(game);
   ASSERT_EQ(game.script("call CanvasManager.Next\n"), "");

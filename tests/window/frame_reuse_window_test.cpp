@@ -15,13 +15,6 @@
 namespace bl::test {
 namespace {
 
-void to_still_main_menu(WindowGame& game) {
-  game.frames_headless(int(2.3f * 60.f) + 1);
-  ASSERT_EQ(game.engine().active_scene_name(), "Main");
-  game.attach();
-  game.frames(300);  // the menu's camera comes to rest
-}
-
 // The window's framebuffer as it stands, without drawing anything.
 std::vector<std::uint8_t> window_pixels(GameWindow& window) {
   std::vector<std::uint8_t> rgba(std::size_t(window.width()) * std::size_t(window.height()) * 4u);
@@ -42,7 +35,7 @@ Object* first_drawn(const Object& o) {
 TEST(FrameReuse, AStillScreenIsNotDrawnAgainAndAChangeInTheUiAloneKeepsTheScene) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_still_main_menu(game);
+  game.to_main_menu(300);  // the menu's camera comes to rest
   const long long shown = game.window().frames_drawn();
   game.frames(60);
   EXPECT_EQ(game.window().frames_drawn(), shown) << "nothing changed in a second: nothing drawn";
@@ -68,7 +61,7 @@ TEST(FrameReuse, AStillScreenIsNotDrawnAgainAndAChangeInTheUiAloneKeepsTheScene)
 TEST(FrameReuse, TheKeptSceneIsThePictureThatWasDrawn) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_still_main_menu(game);
+  game.to_main_menu(300);  // the menu's camera comes to rest
   Engine& engine = game.engine();
   SceneRenderer& scene = game.window().scene_renderer();
   const int w = game.window().width(), h = game.window().height();
@@ -86,7 +79,7 @@ TEST(FrameReuse, TheKeptSceneIsThePictureThatWasDrawn) {
 TEST(FrameReuse, AFrameIsDrawnAgainWhenWhatItShowsChangesAndNotForTheLastBitsOfAFloat) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();
-  to_still_main_menu(game);
+  game.to_main_menu(300);  // the menu's camera comes to rest
   Engine& engine = game.engine();
   SceneRenderer& scene = game.window().scene_renderer();
   const int w = game.window().width(), h = game.window().height();

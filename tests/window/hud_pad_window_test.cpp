@@ -42,7 +42,9 @@ TEST(WindowHudPads, EveryPadsEdgeShowsOverTheGroundBesideIt) {
   game.attach();
   for (const char* view : {"follow", "above"}) {
     SCOPED_TRACE(view);
-    if (std::string(view) == "above") ASSERT_EQ(game.script("key C down\nframes 1\nkey C up\nseconds 1.5\n"), "");
+    if (std::string(view) == "above") {
+      ASSERT_EQ(game.script("key C down\nframes 1\nkey C up\nseconds 1.5\n"), "");
+    }
     game.frames(2);
     game.grab();
     for (const char* pad : {"Left", "Right", "StartEngine", "Gas", "Brake", "Handbrake"}) {

@@ -223,9 +223,7 @@ TEST(WindowTouch, FromTheMainMenuToAParkedLevelWithFingersAlone) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
   game.runtime().prefs().set_int("HelpSeen", 1);
-  game.frames_headless(int(2.3f * 60.f) + 1);
-  game.attach();
-  game.frames(2);
+  game.to_main_menu();
   TouchOnly touch(game);
 
   // The menus, the showroom and the garage.
@@ -327,9 +325,7 @@ TEST(WindowTouch, ALevelParkedWithAPedalHeldWhileTheOtherFingerTurnsTheWheel) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
   game.runtime().prefs().set_int("HelpSeen", 1);
-  game.frames_headless(int(2.3f * 60.f) + 1);
-  game.attach();
-  game.frames(2);
+  game.to_main_menu();
   TouchOnly touch(game);
   touch.tap("Canvas/MainPanel/PlayBtn");
   touch.tap("Canvas/GaragePanel/CustomizeBtn/DriveBtn");

@@ -70,6 +70,14 @@ class WindowGame {
   void frames(int n) {
     for (int k = 0; k < n; ++k) runtime_->step();
   }
+  // Through the boot screen into the main menu without drawing (the boot scene's 2.2 s wait and a
+  // frame over, unless told), then `drawn` frames in the window.
+  void to_main_menu(int drawn = 2, int boot_frames = int(2.3f * 60.f) + 1) {
+    frames_headless(boot_frames);
+    ASSERT_EQ(engine().active_scene_name(), "Main");
+    attach();
+    frames(drawn);
+  }
   std::string script(const std::string& text) { return run_script_text(*runtime_, text); }
 
   // The frame as it stands; pixel(x, y) with the origin at the top left, as a PNG has it.

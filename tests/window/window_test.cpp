@@ -21,18 +21,11 @@ Object& play_button(Engine& e) {
   return *play;
 }
 
-// Through the boot screen into the main menu without drawing, then two drawn frames.
-void to_main_menu(WindowGame& game) {
-  game.frames_headless(int(2.3f * 60.f) + 1);
-  ASSERT_EQ(game.engine().active_scene_name(), "Main");
-  game.attach();
-  game.frames(2);
-}
 
 TEST(Window, MainMenuIsDrawnWhereTheHitTestPutsItAndAClickOnPlayOpensTheShowroom) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   game.grab();
 
   // Not a blank frame: the sky, the panels and the text give many colours.
@@ -69,7 +62,7 @@ TEST(Window, MainMenuIsDrawnWhereTheHitTestPutsItAndAClickOnPlayOpensTheShowroom
 TEST(Window, AButtonsDropShadowShowsJustBelowItsFace) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   game.grab();
   const ScreenRect rect = *screen_rect(play_button(game.engine()));
   const float x = rect.centre().x;
@@ -85,7 +78,7 @@ TEST(Window, AButtonsDropShadowShowsJustBelowItsFace) {
 TEST(Window, AButtonsLabelIsDrawnAsGlyphsOverTheButton) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   game.grab();
   // The band through the middle of the label: where it is white, from its first white pixel to
   // its last, and how much of that span is white.
@@ -112,7 +105,7 @@ TEST(Window, AButtonsLabelIsDrawnAsGlyphsOverTheButton) {
 TEST(Window, APressThatSlidesOffTheButtonBeforeReleaseIsNoTap) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   const ScreenRect rect = *screen_rect(play_button(game.engine()));
   game.mouse(rect.centre(), true);
   game.frames(1);
@@ -124,7 +117,7 @@ TEST(Window, APressThatSlidesOffTheButtonBeforeReleaseIsNoTap) {
 TEST(Window, AResizeKeepsTheLayoutAndTheButtonsWhereTheyAreDrawn) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   // 4:3 and a tall phone's 9:19.5: the reference canvas scales to the width and stays whole.
   for (glm::ivec2 size : {glm::ivec2(960, 720), glm::ivec2(360, 780), glm::ivec2(1280, 720)}) {
     game.window().set_size(size.x, size.y);
@@ -177,7 +170,7 @@ TEST(Window, AWideWindowShowsAndTapsOnlyTheReferenceCanvas) {
 TEST(Window, TheKeyboardFocusIsRingedAndEnterPressesIt) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   const ScreenRect play = *screen_rect(play_button(game.engine()));
   const auto ringed = [&](const ScreenRect& r) {
     // Just outside the middle of the top edge, where the ring runs and no button is drawn.
@@ -219,7 +212,7 @@ TEST(Window, TheKeyboardFocusIsRingedAndEnterPressesIt) {
 TEST(Window, AScreenshotIsAPngOfTheFrameAndAHeadlessRunSaysItCannot) {
   WindowGame game;
   ASSERT_TRUE(game.opened()) << game.error();
-  to_main_menu(game);
+  game.to_main_menu();
   const std::filesystem::path file = game.runtime().data_folder() / "shot.png";
   std::string error;
   ASSERT_TRUE(game.window().screenshot(file, error)) << error;
