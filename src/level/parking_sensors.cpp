@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "level/camera_controller.h"
+#include "level/level_panels.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
 #include "platform/physics/box_collider.h"
@@ -88,10 +89,11 @@ void ParkingSensors::show(Image* bar, std::optional<float> gap) {
 }
 
 // Beeps only while a level is being driven: a beep every 0.6 s at the edge of range, quickening
-// to every 0.1 s near the red line and nearly continuous inside it.
+// to every 0.1 s near the red line and nearly continuous inside it. A level that has ended
+// against a wall leaves its car there, and the panel over it would otherwise beep on and on.
 void ParkingSensors::beep(std::optional<float> nearest) {
   const CameraController* level = CameraController::instance;
-  const bool driving = level && level->active_and_enabled() && level->LetsGo;
+  const bool driving = level && level->active_and_enabled() && level->LetsGo && !end_panel_showing(engine());
   Audio* audio = audio_of(engine());
   if (!beeps || !audio || !driving || !nearest) {
     since_beep_ = 1e9f;  // the first beep comes at once when something enters the range

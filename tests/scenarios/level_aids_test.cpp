@@ -54,6 +54,35 @@ TEST(LevelSoundScenario, ACrashStingsOnceAndTheLastTenSecondsBeepBeforeTheTimeOu
   EXPECT_EQ(played(countdown, Cue::TimeoutSting), 1);
 }
 
+// The sensors beep while the car is driven up to a wall; once the level has ended against it
+// (crashed into it, or out of time beside it) the panel over the lot is quiet.
+TEST(LevelSoundScenario, TheSensorsFallSilentOnceTheLevelHasEnded) {
+  struct Case {
+    const char* how;
+    bool impossible;
+    std::string drive;  // leaves the car against level 0's far wall and the level over
+    std::string panel;
+  };
+  const Case cases[] = {
+      {"crashed", false, kIntoTheFarWall, kCrashPanel},
+      {"out of time", true, "place Showroom/Car0 0 0 29.5 0\nframes 2\nseconds 3\n", kTimeOutPanel},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Game game;
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, 0, c.impossible), "");
+    ASSERT_EQ(game.script(c.drive), "");
+    EXPECT_GT(played(game, Cue::SensorBeep), 0);
+    if (c.impossible) game.seconds(float(game.menu().StageTime[0]));
+    ASSERT_TRUE(game.active(c.panel));
+    ASSERT_TRUE(ParkingSensors::measure(*Vantor_CarControllerV3::active_player(), true).has_value());
+    const int beeps = played(game, Cue::SensorBeep);
+    game.seconds(3.f);
+    EXPECT_EQ(played(game, Cue::SensorBeep), beeps);
+  }
+}
+
 TEST(LevelViewsScenario, TheViewCyclesIsKeptAndGivesWayToTheEndOfLevelView) {
   Game game;
   game.boot();
