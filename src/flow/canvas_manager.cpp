@@ -227,6 +227,8 @@ void CanvasManager::Back() {
     if (showing(GaragePanel)) {
       hide(GaragePanel);
       show(MainPanel);
+      // The title view, where the car stands beside the menu's buttons and not behind them.
+      if (Cam::instance) Cam::instance->SetTarget(0);
     }
     hide(BackBtn);
   }

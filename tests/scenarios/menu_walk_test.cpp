@@ -4,6 +4,7 @@
 
 #include "flow/ad_requests.h"
 #include "platform/core/app_services.h"
+#include "platform/ui/hit_test.h"
 
 namespace bl::test {
 namespace {
@@ -152,6 +153,29 @@ TEST(MenuWalk, BackClosesAnOpenCarChoicePanelOnTheWayOut) {
   EXPECT_TRUE(game.runtime().quit_requested());
   EXPECT_EQ(game.prefs().get_int("SelectedCar", -1), 0) << "no car was taken on the way out";
   for (int s = 0; s < 3; ++s) EXPECT_FALSE(game.active("Canvas/SeasonCarSelectPanel/Season" + std::to_string(s)));
+}
+
+// The main menu shows the car to the right of its buttons. Back from the showroom, whose view has
+// the car in the middle, brings that view back too: the car stood behind Play and the title.
+TEST(MenuWalk, BackToTheMainMenuShowsTheCarBesideItsButtonsAgain) {
+  Game game;
+  game.boot();
+  const auto car_on_screen = [&game] {
+    const json car = game.dump()["camera"]["car"];
+    return glm::vec2(car["screen"][0].get<float>(), car["screen"][1].get<float>());
+  };
+  game.seconds(6.f);
+  const glm::vec2 at_boot = car_on_screen();
+  const std::optional<ScreenRect> play = screen_rect(*game.engine().find_path("Canvas/MainPanel/PlayBtn"));
+  ASSERT_TRUE(play.has_value());
+  ASSERT_GT(at_boot.x, play->max.x);
+
+  ASSERT_EQ(game.script("press Canvas/MainPanel/PlayBtn\nseconds 4\npress Canvas/BackBtn\nseconds 6\n"), "");
+  ASSERT_TRUE(game.active("Canvas/MainPanel"));
+  const glm::vec2 back = car_on_screen();
+  EXPECT_GT(back.x, play->max.x) << "the car at (" << back.x << ", " << back.y << ")";
+  EXPECT_NEAR(back.x, at_boot.x, 10.f);
+  EXPECT_NEAR(back.y, at_boot.y, 10.f);
 }
 
 }  // namespace
