@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -92,19 +93,23 @@ TEST(CarBody, AParkedCarCarriesItsTyresInItsMesh) {
 }
 
 // Far off, a parked car is drawn from a simpler stand-in: the same box, still on its tyres, in far
-// fewer faces.
+// fewer faces. The levels' parked vans, which are no car of the game's, have one of their own.
 TEST(CarBody, AParkedCarsStandInKeepsItsShapeInFewerFaces) {
   const GameContent content = game_content();
+  std::vector<std::string> parked_meshes = {"van"};
   for (const CarDef& car : content.cars) {
-    SCOPED_TRACE(car.name);
     CarBodyLook look = look_of(car);
     look.wheels = true;
-    const std::string name = car_body_mesh_name(look);
+    parked_meshes.push_back(car_body_mesh_name(look));
+  }
+  for (const std::string& name : parked_meshes) {
+    SCOPED_TRACE(name);
     const MeshData* parked = find_mesh(name);
     const MeshData* far = find_mesh(name + ":far");
     ASSERT_NE(parked, nullptr);
     ASSERT_NE(far, nullptr);
     EXPECT_EQ(parked->stand_in, name + ":far");
+    EXPECT_EQ(far->stand_in, "") << "a stand-in is the last step";
     EXPECT_LT(far->indices.size() * 10, parked->indices.size() * 8) << "at least a fifth fewer faces";
     EXPECT_NEAR(far->min.y, parked->min.y, 1e-4f) << "on its tyres";
     EXPECT_NEAR(far->max.y, parked->max.y, 0.02f);

@@ -640,8 +640,12 @@ MeshData car_body(const CarBodyParams& params) {
   return m.finish();
 }
 
-MeshData van() {
-  // A tall box van: a short bonnet under an upright screen and a high square body behind it.
+namespace {
+
+// A tall box van: a short bonnet under an upright screen and a high square body behind it. Far
+// away, as the far parked cars are, it loses what is a pixel across there (mirrors, plates, the
+// window rubber, the flanks' rounding) and its tyres have fewer sides.
+MeshData van_body(bool far) {
   CarBodyParams params;
   params.car_class = 3;
   params.length = 5.2f;
@@ -649,6 +653,7 @@ MeshData van() {
   params.width = 2.f;
   params.wheel_base = 3.3f;
   params.wheel_radius = 0.36f;
+  params.far = far;
   Body b;
   b.params = params;
   b.p = kProfiles[3];
@@ -668,9 +673,19 @@ MeshData van() {
   build_lamps(m, b);
   build_bumpers(m, b);
   m.sharp_edges = true;
-  build_mirrors(m, b);
-  build_wheels(m, b, 8, true);
+  if (!far) build_mirrors(m, b);
+  build_wheels(m, b, far ? 6 : 8, true);
   return m.finish();
 }
+
+}  // namespace
+
+MeshData van() {
+  MeshData mesh = van_body(false);
+  mesh.stand_in = "van:far";
+  return mesh;
+}
+
+MeshData far_van() { return van_body(true); }
 
 }  // namespace bl::meshgen

@@ -17,6 +17,7 @@ struct CarBodyParams {
 };
 MeshData car_body(const CarBodyParams& params);
 MeshData van();
+MeshData far_van();  // the van's stand-in far away
 MeshData tyre(float radius, float width);
 MeshData rim(int spokes, float radius, float width, bool right_side);
 

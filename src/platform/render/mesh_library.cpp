@@ -46,8 +46,10 @@ const std::map<std::string_view, MeshData (*)()>& fixed_meshes() {
   static const std::map<std::string_view, MeshData (*)()> kFixed = {
       {"box", unit_box},     {"wall", wall},       {"kerb", kerb},         {"pillar", pillar},
       {"barrier", barrier},  {"bollard", bollard}, {"crate", crate},       {"shelter", shelter},
-      {"stall", stall},      {"cone", cone},       {"van", van},           {"bay_marker", bay_marker},
-      {"guide_arrow", guide_arrow},                {"picture_board", picture_board},                {"showroom_floor", showroom_floor},     {"showroom_backdrop", showroom_backdrop}};
+      {"stall", stall},      {"cone", cone},       {"van", van},           {"van:far", far_van},
+      {"bay_marker", bay_marker},                  {"guide_arrow", guide_arrow},
+      {"picture_board", picture_board},            {"showroom_floor", showroom_floor},
+      {"showroom_backdrop", showroom_backdrop}};
   return kFixed;
 }
 

@@ -16,6 +16,7 @@
 //                               T white roof, k stripes, h bonnet scoop, x sunroof, c chrome waist,
 //                               p splitter and skirts. ":wheels" puts the tyres in the mesh (parked)
 //   car_body:...:far            the same, simpler: its stand-in far away
+//   van:far                     the van's stand-in far away
 //   picture_board               a picture in a frame on an easel: the texture on the unit square
 //   showroom_floor              the turntable and the hall floor around it (it mirrors what
 //                               stands on it, softly: MeshData::reflects)
