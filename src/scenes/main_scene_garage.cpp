@@ -459,15 +459,18 @@ void build_picture_board(MainScene& s, const Vantor_CustomizerExample& customize
   board.add<res>().Name = kPictureFileName;
 }
 
-// The wheels-and-neon and the paint-and-decals viewpoints (3 and 4) keep the whole car in the
-// room their panels leave on this screen, under the title and over the panel.
+// The customisation overview, the wheels-and-neon and the paint-and-decals viewpoints (2, 3 and
+// 4) keep the whole car in the room their bars and panels leave on this screen, under the title
+// and its hint and over the bar or panel.
 void frame_garage_views(MainScene& s, const Flow& flow, std::initializer_list<Object*> titles) {
   Object* views = s.engine.find_path("Showroom/Views");
   if (!views) return;
   ViewFraming& framing = views->add<ViewFraming>();
-  for (const char* name : {"View3", "View4"})
+  for (const char* name : {"View2", "View3", "View4"})
     if (Object* view = views->find_child(name)) framing.Views.push_back({view, view->rotation()});
   framing.Cars = s.cm.Cars;
+  framing.Stage = s.engine.find_path("Showroom");
+  framing.wall = kShowroomViewReach;
   framing.Parts = titles;
   for (Object* part : {flow.MainButtons, flow.ColorButtons, flow.DecalsButtons, flow.WheelButtons, flow.MainColorPanel,
                        flow.MainWheelPanel, flow.NeonColorPanel, flow.MainDecalPanel, flow.DecalsPanel})

@@ -30,6 +30,10 @@ void build_back_button_and_transitions(MainScene& scene);
 void build_quit_question(MainScene& scene);
 void set_cross_promo_template(MainScene& scene);
 
+// How far from the turntable's middle a framed showroom viewpoint may stand: inside the
+// backdrop's wall, 9 m out, with room for the camera's near plane.
+inline constexpr float kShowroomViewReach = 8.5f;
+
 // main_scene_showroom.cpp
 void build_garage_panel(MainScene& scene);
 void build_showroom_notices(MainScene& scene);  // after the top bar's Back: they lie over it
