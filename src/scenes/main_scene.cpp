@@ -41,6 +41,7 @@ void build_main_scene(Engine& engine) {
   // The world.
   build_showroom_world(scene);
   build_showroom_camera(scene);
+  frame_showroom_view(scene);
   build_level_world(scene);
   build_level_camera(scene);
 

@@ -25,10 +25,11 @@ void look_from(Object& o, const Vec3& from, const Vec3& at) {
 // Viewpoints around the car on show (showroom-local), by the index the game asks for:
 // 0 title, 1 showroom, 2 customisation overview, 3 wheels and neon, 4 paint and decals. The
 // title view looks past the car's left so that it stands to the right of the menu's buttons.
-// Every viewpoint stands inside the backdrop's 9 m wall. Views 2 to 4 are moved along their
-// lines to fit the car between the garage's title and its bars and panels on each screen
-// (ViewFraming, set up with the garage), never out past that wall; paint and decals look down on
-// the car's side, so that the car lies along the wide band those panels leave.
+// Every viewpoint stands inside the backdrop's 9 m wall. Views 1 to 4 are moved along their
+// lines to fit the car between the showroom's tabs and buttons, or the garage's title and its
+// panels, on each screen (ViewFraming, set up with the showroom and the garage), never out past
+// that wall; paint and decals look down on the car's side, so that the car lies along the wide
+// band those panels leave.
 struct Viewpoint {
   Vec3 from, at;
 };

@@ -38,6 +38,7 @@ inline constexpr float kShowroomViewReach = 8.5f;
 void build_garage_panel(MainScene& scene);
 void build_showroom_notices(MainScene& scene);  // after the top bar's Back: they lie over it
 void build_showroom_world(MainScene& scene);
+void frame_showroom_view(MainScene& scene);  // after the showroom camera, whose viewpoint it moves
 
 // main_scene_cameras.cpp
 void build_showroom_camera(MainScene& scene);

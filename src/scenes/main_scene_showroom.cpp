@@ -2,8 +2,10 @@
 // not-enough-coins notice) and the car models on the showroom floor.
 #include <algorithm>
 
+#include "garage/view_framing.h"
 #include "platform/core/operations.h"
 #include "platform/physics/box_collider.h"
+#include "platform/render/camera.h"
 #include "platform/prefs/pref_store.h"
 #include "platform/ui/tap_blocker.h"
 #include "platform/vehicle/vantor_car_controller_v3.h"
@@ -168,6 +170,29 @@ void build_showroom_notices(MainScene& s) {
   closer.Panel = &notice;
   close.on_click.push_back(bind(closer, "Close"));
   s.cm.CoinsError = &notice;
+}
+
+// =============================================================================================
+// The showroom's viewpoint (1) keeps the car on show between the class tabs and the car's name
+// and buttons, clear of the arrows, on every screen: on a dense phone the top bar and the tabs
+// grow taller and push the room for the car down.
+// =============================================================================================
+void frame_showroom_view(MainScene& s) {
+  Object* view = s.engine.find_path("Showroom/Views/View1");
+  Object* garage = s.cm.GaragePanel;
+  if (!view || !garage) return;
+  ViewFraming& framing = view->add<ViewFraming>();
+  framing.Views.push_back({view, view->rotation()});
+  framing.Cars = s.cm.Cars;
+  framing.Stage = s.engine.find_path("Showroom");
+  framing.wall = kShowroomViewReach;
+  Object* info = garage->find_child("CarInfo");
+  for (Object* part : {garage->find_child("ClassTabs"), garage->find_child("PreviousBtn"), garage->find_child("NextBtn"),
+                       info ? info->find_child("CarName") : nullptr, s.cm.BuyBtn, s.cm.CustomizeBtn,
+                       s.cm.CarPriceText ? &s.cm.CarPriceText->object() : nullptr})
+    if (part) framing.Parts.push_back(part);
+  if (const Object* camera = s.cm.CanvasCam)
+    if (const Camera* lens = camera->get<Camera>()) framing.field_of_view = lens->field_of_view;
 }
 
 // =============================================================================================

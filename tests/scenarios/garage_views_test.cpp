@@ -1,6 +1,7 @@
-// The garage's framed views on screens of every shape and density: the whole car stands between
-// what the screen shows above it (the garage's title or the decal panel's header) and what it
-// shows below (the open bar or panel), and the camera stays inside the showroom's wall.
+// The showroom's and the garage's framed views on screens of every shape and density: the whole
+// car stands between what the screen shows above it (the class tabs, the garage's title or the
+// decal panel's header) and what it shows below (the car's name and buttons, the open bar or
+// panel), and the camera stays inside the showroom's wall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@ namespace bl::test {
 namespace {
 
 const std::string kGarage = "Canvas/Hud/VantorCanvas/Customization/GarageScreen/";
+const std::string kShowroom = "Canvas/GaragePanel/";
 
 struct Screen {
   int width, height;
@@ -91,6 +93,23 @@ std::unique_ptr<Game> game_on(const Screen& screen) {
   return game;
 }
 
+TEST(GarageViews, EveryClassesCarStandsBetweenTheShowroomsTabsAndItsNameOnEveryScreen) {
+  for (const Screen& screen : kScreens) {
+    auto game = game_on(screen);
+    ASSERT_EQ(game->script("press Canvas/MainPanel/PlayBtn\nseconds 1\n"), "");
+    // Tab k opens car k, the first car of its class: the off-roader is the tallest.
+    for (int k = 0; k < 5; ++k) {
+      const std::string tab = std::to_string(k);
+      ASSERT_EQ(game->script("press " + kShowroom + "ClassTabs/ClassTab" + tab + "\nseconds 4\n"), "");
+      ASSERT_TRUE(game->active("Showroom/Car" + tab)) << screen.name();
+      expect_car_within(*game,
+                        room_between(*game, kShowroom + "ClassTabs", kShowroom + "CarInfo/CarName", kShowroom + "PreviousBtn",
+                                     kShowroom + "NextBtn"),
+                        "class " + tab + " on " + screen.name(), "Car" + tab);
+    }
+  }
+}
+
 TEST(GarageViews, TheWholeCarStandsBetweenTheTitleAndTheOpenPanelOnEveryScreen) {
   for (const Screen& screen : kScreens) {
     auto game = game_on(screen);
@@ -108,6 +127,17 @@ TEST(GarageViews, TheWholeCarStandsBetweenTheTitleAndTheOpenPanelOnEveryScreen) 
     ASSERT_TRUE(game->active(kGarage + "MainDecalPanel")) << size;
     expect_car_within(*game, room_between(*game, kGarage + "DecalsPanel", kGarage + "MainDecalPanel"), "decals " + size);
   }
+}
+
+// Back from the showroom leaves the camera where the showroom put it (the menu's flow moves no
+// camera there), and with the showroom gone nothing reframes it behind the menu.
+TEST(GarageViews, BackToTheMenuLeavesTheShowroomsViewWhereItWas) {
+  auto game = game_on(kScreens[0]);
+  ASSERT_EQ(game->script("press Canvas/MainPanel/PlayBtn\nseconds 4\n"), "");
+  const Vec3 framed = game->engine().find_path("Showroom/Views/View1")->position();
+  ASSERT_EQ(game->script("press Canvas/BackBtn\nseconds 1\n"), "");
+  ASSERT_TRUE(game->active("Canvas/MainPanel"));
+  EXPECT_EQ(game->engine().find_path("Showroom/Views/View1")->position(), framed);
 }
 
 }  // namespace
