@@ -9,8 +9,8 @@
 // from beyond the wall (a dense phone's grown buttons), the margin gives way first.
 //
 // The other viewpoints are left where the scene put them. Without a car on show, a screen or a
-// free middle, nothing moves; nor while none of the parts shows, so a view that the camera stays
-// at once its screen has gone (the showroom's, behind the main menu) keeps where it was.
+// free middle, nothing moves; nor while none of the parts shows, so a view whose screen has gone
+// keeps where it was framed for that screen, and is not pulled in on the car behind the next one.
 #pragma once
 #include <vector>
 

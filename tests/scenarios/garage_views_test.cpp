@@ -129,8 +129,8 @@ TEST(GarageViews, TheWholeCarStandsBetweenTheTitleAndTheOpenPanelOnEveryScreen) 
   }
 }
 
-// Back from the showroom leaves the camera where the showroom put it (the menu's flow moves no
-// camera there), and with the showroom gone nothing reframes it behind the menu.
+// With the showroom gone (Back to the main menu), nothing reframes its view for the bare screen:
+// it keeps where the showroom put it.
 TEST(GarageViews, BackToTheMenuLeavesTheShowroomsViewWhereItWas) {
   auto game = game_on(kScreens[0]);
   ASSERT_EQ(game->script("press Canvas/MainPanel/PlayBtn\nseconds 4\n"), "");
