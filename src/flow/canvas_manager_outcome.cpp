@@ -1,14 +1,13 @@
 #include "flow/canvas_manager.h"
 #include "flow/canvas_manager_tables.h"
 
-#include <cstdint>
 #include <span>
 
 #include "flow/ad_requests.h"
+#include "flow/unlock_rule.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
-#include "platform/core/saturating.h"
 #include "platform/prefs/prefs_of.h"
 
 namespace bl {
@@ -19,26 +18,6 @@ namespace {
 
 constexpr float kNextLevelDelay = 0.6f;
 constexpr float kRestartHomeDelay = 1.5f;
-
-// The saved-progress keys of one mode.
-struct ModeKeys {
-  const char* level;        // the level last launched
-  const char* locks;        // the unlock count, default 1
-  const char* complete;     // next-level flag
-  const char* restart;      // restart flag
-};
-constexpr ModeKeys kNormalKeys{"Levels", "LevelLocks", "CompletePer", "RestartPer"};
-constexpr ModeKeys kImpossibleKeys{"ImpLevels", "ImpLevelLocks", "ImpCompletePer", "ImpRestartPer"};
-
-// The unlock rule: finishing the highest open level opens one more. Replaying an older level
-// opens nothing; the count has no upper bound but the int's. True, with the write, when it opens one.
-bool unlock_write(const PrefStore& prefs, const ModeKeys& keys, PrefWrite& out) {
-  const int locks = prefs.get_int(keys.locks, 1);
-  // Wide arithmetic: a count tampered down to the lowest int must not wrap round to the highest.
-  if (std::int64_t(prefs.get_int(keys.level, 0)) != std::int64_t(locks) - 1) return false;
-  out = PrefWrite::of_int(keys.locks, saturating_add(locks, 1));
-  return true;
-}
 
 }  // namespace
 

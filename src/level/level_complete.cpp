@@ -1,5 +1,8 @@
 #include "level/level_complete.h"
 
+#include <span>
+
+#include "flow/unlock_rule.h"
 #include "level/star_calculator.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
@@ -39,7 +42,14 @@ void LevelComplete::start() {
     log_warn("LevelComplete: no star gauge to rate the run; rating it as an empty gauge");
   stars_ = stars_for_fill(fill);
   Coins = reward_for_stars(stars_);
-  prefs.set_int("Coins", saturating_add(prefs.get_int("Coins", 0), Coins));
+  // The reward and the level it opens are saved together as the panel opens: a game the phone
+  // ends on this panel, before any of its buttons, has both at its next start.
+  PrefWrite writes[2] = {PrefWrite::of_int("Coins", saturating_add(prefs.get_int("Coins", 0), Coins))};
+  std::size_t count = 1;
+  const int mode = prefs.get_int("Mod", 0);
+  if ((mode == 0 || mode == 1) && unlock_write(prefs, mode == 1 ? kImpossibleKeys : kNormalKeys, writes[1])) ++count;
+  if (!prefs.set_all(std::span<const PrefWrite>(writes, count)))
+    log_warn("LevelComplete: the reward could not be saved");
 
   start_task(stars_ == 3 ? three() : stars_ == 2 ? two() : one());
   if (StarCalculator) StarCalculator->set_enabled(false);

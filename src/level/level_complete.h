@@ -4,7 +4,7 @@
 //   2. the star gauge of StarCalculator rates the run: fill 0.64 and up 3 stars and 1000 coins,
 //      0.32 and up 2 stars and 500, below that 1 star and 200;
 //   3. Coins = the reward, added to the saved "Coins" at once (stopping at the int limit rather
-//      than wrapping round);
+//      than wrapping round), saved together with the unlock rule of the mode (flow/unlock_rule.h);
 //   4. the reveal task one, two or three shows Stars 0, 1, 2 in turn (0.1 s, then 0.5 s apart);
 //   5. the StarCalculator is switched off, so the Normal clock stops.
 // Every frame after, the counting coin text rises by 100 ("##,###") until it reaches Coins.

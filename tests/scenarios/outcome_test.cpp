@@ -262,6 +262,37 @@ TEST(Outcome, NextLevelUnlocksOnlyAfterTheHighestOpenLevelAndReopensThePage) {
   }
 }
 
+// Parking the highest open level opens the next one as the panel opens, saved with the reward,
+// so a game the phone ends on that panel (nothing pressed) has it open at the next start; the
+// panel's own way out then opens nothing more.
+TEST(Outcome, TheUnlockIsSavedWithTheRewardAsTheCompletePanelOpens) {
+  struct Case {
+    bool impossible;
+    int level, locks, locks_after;
+    const char* leave;
+  };
+  for (const Case& c : {Case{false, 4, 5, 6, "NextBtn"}, Case{false, 2, 5, 5, "NextBtn"},
+                        Case{true, 3, 4, 5, "HomeBtn"}, Case{false, 0, 1, 2, "RestartBtn"}}) {
+    SCOPED_TRACE(std::string(c.impossible ? "Impossible" : "Normal") + " level " + std::to_string(c.level));
+    const char* locks_key = c.impossible ? "ImpLevelLocks" : "LevelLocks";
+    Game game;
+    game.prefs().set_int(locks_key, c.locks);
+    game.boot();
+    ASSERT_EQ(launch_and_start(game, c.level, c.impossible), "");
+    ASSERT_EQ(game.script(park_in_bay(game, c.level)), "");
+    ASSERT_TRUE(game.active(kCompletePanel));
+    {
+      // What the next start of the game would read.
+      const std::unique_ptr<PrefStore> on_disk = PrefStore::open(game.data_folder() / GameRuntime::kPrefsName);
+      ASSERT_TRUE(on_disk->persistent());
+      EXPECT_EQ(on_disk->get_int(locks_key, 1), c.locks_after);
+      EXPECT_EQ(on_disk->get_int("Coins"), game.prefs().get_int("Coins"));
+    }
+    ASSERT_EQ(game.script("press " + kCompletePanel + "/" + c.leave + "\nseconds 1.6\nframes 2\n"), "");
+    EXPECT_EQ(game.prefs().get_int(locks_key), c.locks_after) << "nothing more on the way out";
+  }
+}
+
 // Restart relaunches the level after the reload; from the crash panel it unlocks nothing, from
 // the complete panel it applies the unlock rule.
 TEST(Outcome, RestartRelaunchesTheSameLevel) {
