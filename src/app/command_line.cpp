@@ -68,10 +68,15 @@ bool parse_command_line(int argc, const char* const* argv, CommandLine& out, std
       flag = arg.substr(0, eq);
       inline_value = arg.substr(eq + 1);
     }
-    // The value of a flag that takes one: after '=' or the next word.
+    // The value of a flag that takes one: after '=' or the next word. A next word that is an
+    // option means the value was left out: taken as one, `--data-dir --ads` ran on a fresh store
+    // in a folder named "--ads". After '=' a value may begin with dashes.
     const auto value = [&](std::string_view& v) -> bool {
       if (inline_value) {
         v = *inline_value;
+      } else if (i + 1 < argc && std::string_view(argv[i + 1]).starts_with("--")) {
+        error = std::string(flag) + " needs a value (got the option '" + argv[i + 1] + "')";
+        return false;
       } else if (i + 1 < argc) {
         v = argv[++i];
       } else {

@@ -33,6 +33,9 @@ TEST(CommandLine, EveryFlagParses) {
   EXPECT_EQ(line.fps, 60) << "the default";
   EXPECT_FALSE(line.seed);
 
+  ASSERT_TRUE(parse({"--headless", "--data-dir=--odd", "--script", "-"}, line, error)) << error;
+  EXPECT_EQ(line.data_dir, std::filesystem::path("--odd")) << "after '=' a value may look like an option";
+
   ASSERT_TRUE(parse({"--window", "2400x1080", "--gles"}, line, error)) << error;
   EXPECT_TRUE(line.gles);
   EXPECT_EQ(line.window_width, 2400);
@@ -54,6 +57,11 @@ TEST(CommandLine, BadLinesSayWhatIsWrong) {
       {{"--headless", "--seed", "-1"}, "--seed expects a whole number from 0 to 18446744073709551615, got '-1'"},
       {{"--headless", "--frames", "-5"}, "--frames expects a whole number of 0 or more, got '-5'"},
       {{"--headless", "--data-dir"}, "--data-dir needs a value"},
+      // A value left out takes no option as one: a folder named "--ads" held a fresh store.
+      {{"--headless", "--data-dir", "--ads"}, "--data-dir needs a value (got the option '--ads')"},
+      {{"--import-picture", "--data-dir", "d"}, "--import-picture needs a value (got the option '--data-dir')"},
+      {{"--headless", "--script", "--list"}, "--script needs a value (got the option '--list')"},
+      {{"--headless", "--fps", "--frames", "3"}, "--fps needs a value (got the option '--frames')"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--headless", "--gles"}, "--gles does not go with --headless (a headless run makes no GL context)"},
       {{"--headless", "--list", "--script", "a.txt"}, "--list and --script do not go together (a script can say `list`)"},
