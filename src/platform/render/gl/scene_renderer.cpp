@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -15,6 +17,7 @@
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/gl/render_quality.h"
 #include "platform/render/gl/scene_shaders.h"
+#include "platform/render/grain_tile.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/projector.h"
@@ -125,6 +128,19 @@ bool SceneRenderer::init(std::string& error) {
     return false;
   }
 
+  // The grain, read a texel a pixel: no filtering and no mipmaps, as the hashed cells it stands in
+  // for had none.
+  const std::vector<std::uint8_t> grain = GrainTile::make();
+  glGenTextures(1, &grain_tex_);
+  glBindTexture(GL_TEXTURE_2D, grain_tex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GrainTile::kCells, GrainTile::kCells, 0, GL_RED, GL_UNSIGNED_BYTE, grain.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
   const unsigned char white[4] = {255, 255, 255, 255};
   glGenTextures(1, &white_tex_);
   glBindTexture(GL_TEXTURE_2D, white_tex_);
@@ -135,6 +151,7 @@ bool SceneRenderer::init(std::string& error) {
 SceneRenderer::~SceneRenderer() {
   release_rebuildable();
   glDeleteTextures(1, &white_tex_);
+  glDeleteTextures(1, &grain_tex_);
   glDeleteFramebuffers(1, &warm_fbo_);
   glDeleteRenderbuffers(1, &warm_color_);
   glDeleteRenderbuffers(1, &warm_depth_);
@@ -325,6 +342,8 @@ bool SceneRenderer::warm_up_step() {
   LitProgram& program = lit_program(features);
   glBindFramebuffer(GL_FRAMEBUFFER, warm_fbo_);
   glViewport(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, grain_tex_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_tex_);
   glActiveTexture(GL_TEXTURE0);
@@ -557,7 +576,10 @@ bool SceneRenderer::build_lit(unsigned features, std::string& error) {
   const auto flag = [&](const char* name, unsigned bit) {
     return std::string("#define ") + name + ((features & bit) ? " 1\n" : " 0\n");
   };
-  const std::string fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" +
+  char grain_scale[48];
+  std::snprintf(grain_scale, sizeof grain_scale, "#define GRAIN_SCALE %.9g\n",
+                double(GrainTile::kCellsPerMetre) / double(GrainTile::kCells));
+  const std::string fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" + grain_scale +
                                flag("HAS_TEXTURE", kTexture) + flag("HAS_GRAIN", kGrain) + flag("HAS_GLOSS", kGloss) +
                                flag("HAS_GLOW", kGlow) + kLitFragment;
   LitProgram& p = lit_[features];
@@ -589,6 +611,7 @@ void SceneRenderer::use_lit(LitProgram& program, const LitFrame& frame) {
   glUniform1f(at(id, "u_shadow_texel"), 1.f / float(quality_.shadow_size));
   glUniform1i(at(id, "u_texture"), 0);
   glUniform1i(at(id, "u_shadow_map"), 1);
+  glUniform1i(at(id, "u_grain"), 2);
 }
 
 // Each item's mesh, or its stand-in where the item is so small on screen that the stand-in's
@@ -657,6 +680,8 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
                                const Item* only) {
   const Frustum seen(frame.view_proj);
   const bool flip = mirrors(view);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, grain_tex_);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadow_read_);
   glActiveTexture(GL_TEXTURE0);

@@ -173,6 +173,7 @@ class SceneRenderer {
   GLuint shadow_read_ = 0;                  // the one of the two the lit passes read this frame
   GLuint msaa_fbo_ = 0, msaa_color_ = 0, msaa_depth_ = 0;
   GLuint white_tex_ = 0;
+  GLuint grain_tex_ = 0;  // GrainTile, for the lit shader's grain
   // warm_up_step()'s own pixel (a texture, or with multisampling a renderbuffer) and texture
   GLuint warm_fbo_ = 0, warm_target_ = 0, warm_color_ = 0, warm_depth_ = 0, warm_tex_ = 0;
   int warm_next_ = 0;  // the next of its steps

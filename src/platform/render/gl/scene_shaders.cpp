@@ -20,10 +20,11 @@ namespace bl::gl {
 // colours are made linear when the mesh is uploaded, the material's colours before each draw,
 // and textures are sRGB textures, so no pixel pays for the conversion.
 //
-// Defined in front of the fragment shader: SHADOW_TAPS (1 or 4), and HAS_TEXTURE, HAS_GRAIN,
-// HAS_GLOSS, HAS_GLOW (0 or 1) for what the draw has. A software rasteriser runs both sides of a
-// branch for every pixel, so a feature a mesh lacks is left out of its shader rather than skipped
-// at run time; left out, each gives the same pixel as its term at zero.
+// Defined in front of the fragment shader: SHADOW_TAPS (1 or 4), GRAIN_SCALE (the grain tile's
+// texture coordinates a metre), and HAS_TEXTURE, HAS_GRAIN, HAS_GLOSS, HAS_GLOW (0 or 1) for what
+// the draw has. A software rasteriser runs both sides of a branch for every pixel, so a feature a
+// mesh lacks is left out of its shader rather than skipped at run time; left out, each gives the
+// same pixel as its term at zero.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -74,19 +75,7 @@ uniform float u_fog_density;
 uniform vec4 u_glow;        // xyz: the projector, w: half size (0: none)
 uniform vec3 u_glow_color;  // linear
 uniform float u_gloss_scale;  // 0 for a draw without the clear coat (a reflection), else 1
-
-// A hash of arithmetic only (no sine, dear on a software rasteriser).
-float hash(vec2 p) {
-  vec3 q = fract(vec3(p.xyx) * 0.1031);
-  q += dot(q, q.yzx + 33.33);
-  return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-  vec2 i = floor(p);
-  vec2 f = fract(p);
-  f = f * f * (3.0 - 2.0 * f);
-  return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
-}
+uniform sampler2D u_grain;    // GrainTile: a texel a cell of GRAIN_SCALE metres, repeating
 
 float sun_shadow(vec3 n) {
   vec3 p = v_shadow.xyz / v_shadow.w;
@@ -122,7 +111,7 @@ void main() {
 #if HAS_GRAIN
   float grain = v_surface.z;
   vec2 q = v_world.xz + vec2(v_world.y * 0.7);
-  float grit = noise(q * 0.45) * 0.55 + hash(floor(q * 14.0)) * 0.45;
+  float grit = texture(u_grain, q * GRAIN_SCALE).r;
   base *= mix(1.0, 0.72 + 0.56 * grit, grain);
 #endif
   vec3 n = normalize(v_normal);
