@@ -488,8 +488,12 @@ void SceneRenderer::collect(const Engine& engine) {
 
 // ---------------------------------------------------------------------------------------------
 // Passes.
+// Casters leave the map's outermost texels as cleared (the farthest depth): the lit shader reads
+// a point off the map through its clamped edge, which must then be in the sun.
 void SceneRenderer::draw_casters(const std::vector<int>& which, bool flip) {
   const GLint model = at(depth_, "u_model");
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, quality_.shadow_size - 2, quality_.shadow_size - 2);
   for (const int k : which) {
     const Item& it = *casters_[std::size_t(k)];
     front_face(it.mirrored != flip);
@@ -498,6 +502,7 @@ void SceneRenderer::draw_casters(const std::vector<int>& which, bool flip) {
     glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
     shadow_drawn_ += it.drawn->count / 3;
   }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 // The still casters' map is drawn only when it must be (ShadowCache); the moving casters go over

@@ -40,7 +40,7 @@ out vec3 v_normal;
 out vec4 v_color;
 out vec2 v_uv;
 out vec3 v_surface;
-out vec4 v_shadow;
+out vec3 v_shadow;
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
@@ -48,7 +48,7 @@ void main() {
   v_color = a_color;
   v_uv = a_uv;
   v_surface = a_surface;
-  v_shadow = u_shadow_matrix * world;
+  v_shadow = (u_shadow_matrix * world).xyz;
   gl_Position = u_view_proj * world;
 }
 )";
@@ -59,7 +59,7 @@ in vec3 v_normal;
 in vec4 v_color;
 in vec2 v_uv;
 in vec3 v_surface;
-in vec4 v_shadow;
+in vec3 v_shadow;
 out vec4 o_color;
 uniform vec4 u_color;          // rgb linear
 uniform sampler2D u_texture;   // white where the material has none
@@ -77,9 +77,11 @@ uniform vec3 u_glow_color;  // linear
 uniform float u_gloss_scale;  // 0 for a draw without the clear coat (a reflection), else 1
 uniform sampler2D u_grain;    // GrainTile: a texel a cell of GRAIN_SCALE metres, repeating
 
+// The sun's projection is orthographic (w is 1). A point off the map reads its clamped edge,
+// which no caster is drawn into, and a depth past the far plane compares as the farthest (the
+// map is fixed-point): in the sun either way, with no test here.
 float sun_shadow(vec3 n) {
-  vec3 p = v_shadow.xyz / v_shadow.w;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec3 p = v_shadow;
   float bias = 0.0008 + 0.0015 * (1.0 - max(dot(n, u_sun_dir), 0.0));
 #if SHADOW_TAPS >= 4
   // Four bilinear compares (each already a 2 x 2 PCF in hardware) make a soft 4 x 4 edge.
