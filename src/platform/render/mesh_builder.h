@@ -41,6 +41,9 @@ class MeshBuilder {
   // A flat quad on the plane y = `y`, facing up.
   void floor_rect(float x0, float z0, float x1, float z1, float y);
 
+  // The indices given so far: where the faces that come next begin.
+  std::size_t index_count() const { return mesh_.indices.size(); }
+
   MeshData finish();
 
  private:

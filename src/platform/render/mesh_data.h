@@ -41,6 +41,12 @@ struct MeshData {
   // The library's name for a simpler stand-in of the same shape (its bevels cut square), drawn
   // where this mesh is too small on screen for its bevels to show; empty for none.
   std::string stand_in;
+  // Decoration far enough out that no shadow can reach it: the triangles from index
+  // `sunlit_from` on (none where it is the index count) lie wholly outside the rectangle of half
+  // sizes `shade_reach` (x, z) round the mesh's origin, so while every shadow cast falls within
+  // that rectangle they are lit without reading the shadow map.
+  std::size_t sunlit_from = ~std::size_t(0);
+  glm::vec2 shade_reach{0.f};
 };
 
 }  // namespace bl

@@ -140,11 +140,31 @@ MeshData town(float w, float l) {
   const float p1 = kPavementW, s1 = p1 + kStreetW, p2 = s1 + kPavementW;  // distances from the walls
   const float quay = hl + p1 + 2.f;
 
-  // Pavement right round the lot, then the street on the two long sides and behind.
+  // Pavement right round the lot, and the trees and street lamps on it: all of it within reach
+  // of the lot's shadows.
   pavement(m, -hw - p1, -hl - p1, hw + p1, -hl);
   pavement(m, -hw - p1, hl, hw + p1, quay);
   pavement(m, -hw - p1, -hl, -hw, hl);
   pavement(m, hw, -hl, hw + p1, hl);
+  // Trees and street lamps taking turns every 8 m.
+  int k = 0;
+  for (float z = -hl + 3.f; z < hl; z += 8.f, ++k)
+    for (float side : {-1.f, 1.f}) {
+      const glm::vec3 at{side * (hw + p1 - 0.8f), kKerb, z};
+      if (k % 2) tree(m, at);
+      else street_lamp(m, at, {side, 0.f, 0.f});
+    }
+  for (float x = -hw + 4.f; x < hw; x += 8.f, ++k) {
+    const glm::vec3 at{x, kKerb, -hl - p1 + 0.8f};
+    if (k % 2) tree(m, at);
+    else street_lamp(m, at, {0.f, 0.f, -1.f});
+  }
+  for (float x = -hw + 6.f; x < hw; x += 12.f) street_lamp(m, {x, kKerb, quay - 1.f}, {0.f, 0.f, -1.f});
+
+  // The rest lies beyond the first pavement, where no shadow from the lot reaches (the sun
+  // stands 51 degrees high: a 3 m wall's shadow ends 2.4 m out).
+  const std::size_t sunlit_from = m.index_count();
+  // The street on the two long sides and behind.
   street(m, -hw - s1, -hl - s1, -hw - p1, quay, true);
   street(m, hw + p1, -hl - s1, hw + s1, quay, true);
   street(m, -hw - p1, -hl - s1, hw + p1, -hl - p1, false);
@@ -183,21 +203,6 @@ MeshData town(float w, float l) {
     x += front;
   }
 
-  // Trees and street lamps on the pavement by the lot, taking turns every 8 m.
-  int k = 0;
-  for (float z = -hl + 3.f; z < hl; z += 8.f, ++k)
-    for (float side : {-1.f, 1.f}) {
-      const glm::vec3 at{side * (hw + p1 - 0.8f), kKerb, z};
-      if (k % 2) tree(m, at);
-      else street_lamp(m, at, {side, 0.f, 0.f});
-    }
-  for (float x = -hw + 4.f; x < hw; x += 8.f, ++k) {
-    const glm::vec3 at{x, kKerb, -hl - p1 + 0.8f};
-    if (k % 2) tree(m, at);
-    else street_lamp(m, at, {0.f, 0.f, -1.f});
-  }
-  for (float x = -hw + 6.f; x < hw; x += 12.f) street_lamp(m, {x, kKerb, quay - 1.f}, {0.f, 0.f, -1.f});
-
   // The skyline: tall blocks far off on the land sides, and the far shore's hills across the water.
   m.surface = matte(kSkyline);
   for (int i = 0; i < 28; ++i) {
@@ -215,6 +220,8 @@ MeshData town(float w, float l) {
   }
   MeshData out = m.finish();
   out.casts_shadow = false;
+  out.sunlit_from = sunlit_from;
+  out.shade_reach = {hw + p1, hl + p1};
   return out;
 }
 
@@ -226,6 +233,8 @@ MeshData sea(float w, float l) {
   m.floor_rect(-hw - 700.f, quay, hw + 700.f, quay + 700.f, -1.2f);
   MeshData out = m.finish();
   out.casts_shadow = false;
+  out.sunlit_from = 0;  // all of it beyond the quay
+  out.shade_reach = {hw + kPavementW, l * 0.5f + 0.35f + kPavementW};
   return out;
 }
 

@@ -281,7 +281,8 @@ bool SceneRenderer::warm_up_step() {
       {4, kWarmSolid},       {5, kWarmSolid},  {0, kWarmSolid},  {4, kWarmOverMirror}, {0, kWarmOverMirror},
       {1, kWarmSolid},       {6, kWarmSolid},  {7, kWarmSolid},  {2, kWarmSolid},      {3, kWarmSolid},
       {12, kWarmSolid},      {13, kWarmSolid}, {14, kWarmSolid}, {15, kWarmSolid},     {8, kWarmSolid},
-      {9, kWarmSolid},       {10, kWarmSolid}, {11, kWarmSolid}, {4, kWarmGlass},      {5, kWarmGlass},
+      {9, kWarmSolid},       {10, kWarmSolid}, {11, kWarmSolid}, {24, kWarmSolid},     {16, kWarmSolid},
+      {4, kWarmGlass},       {5, kWarmGlass},
       {6, kWarmGlass},       {7, kWarmGlass},  {0, kWarmGlass},  {1, kWarmGlass},      {2, kWarmGlass},
       {3, kWarmGlass},       {12, kWarmGlass}, {13, kWarmGlass}, {14, kWarmGlass},     {15, kWarmGlass},
       {8, kWarmGlass},       {9, kWarmGlass},  {10, kWarmGlass}, {11, kWarmGlass}};
@@ -421,10 +422,13 @@ const SceneRenderer::GpuMesh* SceneRenderer::mesh(const std::string& name) {
   }
   glBindVertexArray(0);
   g.count = GLsizei(data->indices.size());
+  g.sunlit_from = GLsizei(std::min(data->sunlit_from, data->indices.size()));
+  g.shade_reach = data->shade_reach;
   g.casts_shadow = data->casts_shadow;
   g.reflects = data->reflects;
   g.top = data->max.y;
   g.center = (data->min + data->max) * 0.5f;
+  g.half = (data->max - data->min) * 0.5f;
   g.radius = glm::length(data->max - data->min) * 0.5f;
   const std::string stand_in = data->stand_in;
   // The GL holds it now: the library's copy goes (it is made again should the GL lose it).
@@ -586,7 +590,7 @@ bool SceneRenderer::build_lit(unsigned features, std::string& error) {
                 double(GrainTile::kCellsPerMetre) / double(GrainTile::kCells));
   const std::string fragment = "#define SHADOW_TAPS " + std::to_string(quality_.shadow_taps) + "\n" + grain_scale +
                                flag("HAS_TEXTURE", kTexture) + flag("HAS_GRAIN", kGrain) + flag("HAS_GLOSS", kGloss) +
-                               flag("HAS_GLOW", kGlow) + kLitFragment;
+                               flag("HAS_GLOW", kGlow) + flag("SUNLIT", kSunlit) + kLitFragment;
   LitProgram& p = lit_[features];
   p.id = gl::make_program(kLitVertex, fragment.c_str(), error);
   if (!p.id) return false;
@@ -681,6 +685,36 @@ void SceneRenderer::draw_reflection(const Engine& engine, const glm::mat4& view,
   draw_items(engine, view, frame, false, floor);
 }
 
+bool SceneRenderer::beyond_every_shadow(const Item& it) const {
+  // A caster's shadow falls along the sun's rays from its bounds down to the lowest point of
+  // `it`: on the ground, within the caster's footprint stretched that far along the rays. That
+  // rectangle (with a margin for the filter's texels) must lie within shade_reach, in `it`'s own
+  // space.
+  constexpr float kMargin = 0.25f;
+  const GpuMesh& m = *it.drawn;
+  float low = (it.model * glm::vec4(m.center, 1.f)).y;
+  for (int k = 0; k < 8; ++k) {
+    const glm::vec3 corner = m.center + m.half * glm::vec3(k & 1 ? 1.f : -1.f, k & 2 ? 1.f : -1.f, k & 4 ? 1.f : -1.f);
+    low = std::min(low, (it.model * glm::vec4(corner, 1.f)).y);
+  }
+  const glm::mat4 into = glm::inverse(it.model);
+  const glm::vec2 along = glm::vec2(-kSunDir.x, -kSunDir.z) / kSunDir.y;  // a metre down the rays
+  for (const Item* c : casters_) {
+    const glm::mat3 linear(c->model);
+    const glm::vec3 mid(c->model * glm::vec4(c->drawn->center, 1.f));
+    const glm::vec3 half = glm::abs(linear[0]) * c->drawn->half.x + glm::abs(linear[1]) * c->drawn->half.y +
+                           glm::abs(linear[2]) * c->drawn->half.z;
+    const glm::vec2 reach = along * std::max(0.f, mid.y + half.y - low);
+    const glm::vec2 lo = glm::min(glm::vec2(mid.x, mid.z) - glm::vec2(half.x, half.z), glm::vec2(mid.x, mid.z) - glm::vec2(half.x, half.z) + reach) - kMargin;
+    const glm::vec2 hi = glm::max(glm::vec2(mid.x, mid.z) + glm::vec2(half.x, half.z), glm::vec2(mid.x, mid.z) + glm::vec2(half.x, half.z) + reach) + kMargin;
+    for (int k = 0; k < 4; ++k) {
+      const glm::vec3 p(into * glm::vec4(k & 1 ? hi.x : lo.x, low, k & 2 ? hi.y : lo.y, 1.f));
+      if (std::abs(p.x) > m.shade_reach.x || std::abs(p.z) > m.shade_reach.y) return false;
+    }
+  }
+  return true;
+}
+
 void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, const LitFrame& frame, bool transparent,
                                const Item* only) {
   const Frustum seen(frame.view_proj);
@@ -721,11 +755,17 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
     front_face(it.mirrored != flip);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : white_tex_);
     const glm::vec3 linear = to_linear(glm::vec3(mat.color.r, mat.color.g, mat.color.b));
-    glUniform4f(program.color, linear.r, linear.g, linear.b, mat.color.a);
-    if (program.gloss_scale >= 0) glUniform1f(program.gloss_scale, it.plain ? 0.f : 1.f);
-    glUniformMatrix4fv(program.model, 1, GL_FALSE, glm::value_ptr(it.model));
     const glm::mat3 n = glm::inverseTranspose(glm::mat3(it.model));
-    glUniformMatrix3fv(program.normal, 1, GL_FALSE, glm::value_ptr(n));
+    const auto set_item = [&](const LitProgram& p) {
+      glUniform4f(p.color, linear.r, linear.g, linear.b, mat.color.a);
+      if (p.gloss_scale >= 0) glUniform1f(p.gloss_scale, it.plain ? 0.f : 1.f);
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.model));
+      glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(n));
+    };
+    set_item(program);
+    const GLsizei count = it.drawn->count;
+    const GLsizei shaded =
+        it.drawn->sunlit_from < count && !every_feature_ && beyond_every_shadow(it) ? it.drawn->sunlit_from : count;
     // The polished floor over its mirror image: a fifth of the image shows through.
     const bool over_mirror = &it == mirror_floor_;
     if (over_mirror) {
@@ -734,7 +774,15 @@ void SceneRenderer::draw_items(const Engine& engine, const glm::mat4& view, cons
       glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
     }
     glBindVertexArray(it.drawn->vao);
-    glDrawElements(GL_TRIANGLES, it.drawn->count, GL_UNSIGNED_INT, nullptr);
+    if (shaded > 0) glDrawElements(GL_TRIANGLES, shaded, GL_UNSIGNED_INT, nullptr);
+    if (shaded < count) {
+      LitProgram& sunlit = lit_program(features | kSunlit);
+      use_lit(sunlit, frame);
+      current = &sunlit;
+      set_item(sunlit);
+      glDrawElements(GL_TRIANGLES, count - shaded, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::size_t(shaded) * sizeof(std::uint32_t)));
+    }
     if (over_mirror) {
       glDisable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -101,7 +101,8 @@ class SceneRenderer {
 
  private:
   // What a lit draw has, each a part of the lit shader that is built in only when needed.
-  enum LitFeature : unsigned { kTexture = 1, kGrain = 2, kGloss = 4, kGlow = 8, kAllLitFeatures = 15 };
+  // kSunlit leaves out the shadow map's read, for what no shadow reaches (MeshData::sunlit_from).
+  enum LitFeature : unsigned { kTexture = 1, kGrain = 2, kGloss = 4, kGlow = 8, kAllLitFeatures = 15, kSunlit = 16 };
   struct LitProgram {
     GLuint id = 0;
     GLint model = -1, normal = -1, color = -1, gloss_scale = -1;
@@ -120,6 +121,9 @@ class SceneRenderer {
     bool casts_shadow = true;
     const GpuMesh* stand_in = nullptr;  // drawn for it far away (mesh_data.h)
     bool reflects = false;              // a polished floor (mesh_data.h)
+    GLsizei sunlit_from = 0;            // the first index no shadow reaches (mesh_data.h), else count
+    glm::vec2 shade_reach{0.f};
+    glm::vec3 half{0.f};                // half the bounds' sizes, about `center`
     float top = 0.f;                    // its highest point, where its mirror lies
     glm::vec3 center{0.f};
     float radius = 0.f;
@@ -163,9 +167,12 @@ class SceneRenderer {
   void find_mirror_floor(const glm::mat4& view_proj);
   void choose_detail(const glm::mat4& view_proj, float pixels_per_metre);
   void draw_reflection(const Engine& engine, const glm::mat4& view, const LitFrame& frame);
+  // Whether every shadow this frame's casters throw falls within `it`'s shade_reach, so that its
+  // triangles from sunlit_from on are in the sun.
+  bool beyond_every_shadow(const Item& it) const;
   void pass_done(Pass pass);
 
-  LitProgram lit_[kAllLitFeatures + 1];
+  LitProgram lit_[2 * (kAllLitFeatures + 1)];  // by features, kSunlit among them
   GLuint depth_ = 0, sky_ = 0, fxaa_ = 0, copy_ = 0;
   GLuint empty_vao_ = 0;
   GLuint shadow_fbo_ = 0, shadow_tex_ = 0;  // the frame's shadow map

@@ -21,8 +21,8 @@ namespace bl::gl {
 // and textures are sRGB textures, so no pixel pays for the conversion.
 //
 // Defined in front of the fragment shader: SHADOW_TAPS (1 or 4), GRAIN_SCALE (the grain tile's
-// texture coordinates a metre), and HAS_TEXTURE, HAS_GRAIN, HAS_GLOSS, HAS_GLOW (0 or 1) for what
-// the draw has. A software rasteriser runs both sides of a branch for every pixel, so a feature a
+// texture coordinates a metre), HAS_TEXTURE, HAS_GRAIN, HAS_GLOSS, HAS_GLOW (0 or 1) for what
+// the draw has, and SUNLIT (1 where no shadow reaches: the shadow map is not read). A software rasteriser runs both sides of a branch for every pixel, so a feature a
 // mesh lacks is left out of its shader rather than skipped at run time; left out, each gives the
 // same pixel as its term at zero.
 const char* const kLitVertex = R"(
@@ -118,7 +118,11 @@ void main() {
 #endif
   vec3 n = normalize(v_normal);
   float ndl = max(dot(n, u_sun_dir), 0.0);
+#if SUNLIT
+  float shadow = ndl > 0.0 ? 1.0 : 0.0;
+#else
   float shadow = ndl > 0.0 ? sun_shadow(n) : 0.0;
+#endif
   vec3 ambient = mix(u_ground_color, u_sky_color, n.y * 0.5 + 0.5);
   vec3 color = base * (u_sun_color * ndl * shadow + ambient);
 
