@@ -140,6 +140,12 @@ GameWindow::~GameWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+#if defined(__GLIBC__)
+  // A software GL's context leaves megabytes of its compiler's small blocks freed in the middle
+  // of the heap, which glibc keeps resident: a window opened after this one (a phone's surface
+  // made again after the game comes back) would otherwise hold both.
+  malloc_trim(0);
+#endif
 }
 
 namespace {
