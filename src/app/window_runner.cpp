@@ -481,8 +481,10 @@ bool GameWindow::render(Engine& engine, float dt, bool full) {
   const bool redraw = full || redraw_ || draw_every_frame_;
   if (!scene_changed && !ui_changed && !redraw) {
     // A frame of the boot scene's wait, with nothing to draw, gets the main scene's drawing
-    // ready. Only there: a step can take a software GL tens of milliseconds.
-    if (engine.active_scene_index() == 0) warm_up(engine);
+    // ready. Only there: a step can take a software GL tens of milliseconds (hundreds on a
+    // first launch, before the driver has cached its shaders). Not in the frame that ends the
+    // wait: the main scene is built at its end, and the title would stand still for both.
+    if (engine.active_scene_index() == 0 && !engine.load_pending()) warm_up(engine);
     times_.scene = times_.ui = 0.0;
     scene_drawn_ = false;
     return false;
