@@ -9,12 +9,15 @@
 // per showroom figure (240), and the real-time frames before it that let the drawing settle on
 // its rung (600); a level figure is a whole drive after a drive that settles the rung. `--start`
 // first: the boot wait and the main scene's first frames only (under callgrind, with
-// `--instr-atstart=no`, their instructions).
+// `--instr-atstart=no`, their instructions). `--plan [N]` first: the longest plan's level only,
+// driven N times (3), for telling two versions of the planner's share of the cores apart.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +83,41 @@ double quantile(std::vector<double> v, double fraction) {
   return v[std::size_t(k)];
 }
 double median(const std::vector<double>& v) { return quantile(v, 0.5); }
+
+// Resident memory at a stage of the run: all of it now, the peak so far, and how much of it is
+// the heap and other anonymous pages (the rest is mapped files: code, libraries, fonts). With
+// BAYLINE_BENCH_SMAPS=DIR each stage's /proc/self/smaps is copied there too, to read which
+// mappings hold it.
+void print_memory(const char* stage) {
+  long rss = 0, peak = 0, anon = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "VmRSS: %ld", &rss);
+      std::sscanf(line, "VmHWM: %ld", &peak);
+      std::sscanf(line, "RssAnon: %ld", &anon);
+    }
+    std::fclose(f);
+  }
+  // What the heap holds from the system (every arena, and the blocks mapped on their own) and
+  // how much of it is in use: the difference is freed memory that it has not given back.
+  const struct mallinfo2 heap = mallinfo2();
+  const double held = double(heap.arena + heap.hblkhd), used = double(heap.uordblks + heap.hblkhd);
+  std::printf("%-28s resident %.1f MB (%.1f MB of it anonymous; the heap %.1f MB in use of %.1f MB), peak so far %.1f MB\n",
+              stage, double(rss) / 1024.0, double(anon) / 1024.0, used / 1048576.0, held / 1048576.0, double(peak) / 1024.0);
+  if (const char* dir = std::getenv("BAYLINE_BENCH_SMAPS"); dir && *dir) {
+    std::string name(stage);
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    // Read and written in pieces: a /proc file has no size to copy by.
+    std::FILE* in = std::fopen("/proc/self/smaps", "r");
+    std::FILE* out = std::fopen((std::filesystem::path(dir) / (name + ".smaps")).c_str(), "w");
+    char buffer[1 << 14];
+    for (std::size_t n = 0; in && out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, n, out);
+    if (in) std::fclose(in);
+    if (out) std::fclose(out);
+  }
+}
 
 bool run(bl::GameRuntime& runtime, const std::string& text) {
   std::ostringstream out, err;
@@ -294,22 +332,28 @@ bool level_figures(bl::GameRuntime& runtime, bl::GameWindow& window, int level, 
 }
 
 // The level whose plan takes longest, driven once in paced real-time frames as a window runs
-// it: the frames while the driver plans on its own thread against the others.
+// it: the frames while the driver plans on its own thread against the others, and how long the
+// car stood waiting for its first plan (from the drive's first frame to the plan's arrival).
 void plan_figures(bl::GameRuntime& runtime, bl::GameWindow& window, const char* what) {
   window.set_measure(false);
   bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
   std::vector<double> planning, driving;
+  const auto began = std::chrono::steady_clock::now();
+  double first_plan = 0.0;
   while (!driver.ended()) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool in_flight = frame(runtime, &driver);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     (in_flight ? planning : driving).push_back(took);
+    if (first_plan == 0.0 && driver.plans_made() > 0)
+      first_plan = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     window.frame_took(took);
     pace(t0);
   }
-  std::printf("%-28s %6.1f fps while the driver planned (%zu frames; slowest tenth %.1f fps), %6.1f fps otherwise; %s\n",
+  std::printf("%-28s %6.1f fps while the driver planned (%zu frames; slowest tenth %.1f fps), %6.1f fps otherwise; "
+              "first plan after %.2f s; %s\n",
               what, 1.0 / median(planning), planning.size(), 1.0 / quantile(planning, 0.9), 1.0 / median(driving),
-              bl::describe(driver.outcome()).c_str());
+              first_plan, bl::describe(driver.outcome()).c_str());
   window.set_measure(true);
 }
 
@@ -334,6 +378,10 @@ int main(int argc, char** argv) {
   // --start: the boot wait and the main scene's first frames only.
   const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
   if (start_only) --argc, ++argv;
+  // --plan [N]: the longest plan's level only, N drives.
+  const bool plan_only = argc > 1 && std::string(argv[1]) == "--plan";
+  if (plan_only) --argc, ++argv;
+  const int plan_drives = plan_only && argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
   const int settle_frames = argc > 2 ? std::max(0, std::atoi(argv[2])) : 600;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -355,6 +403,7 @@ int main(int argc, char** argv) {
     window->attach(runtime);
     runtime.start();
     window->set_measure(true);
+    print_memory("memory, window open");
 
     // The heaviest level: the one with the most obstacles.
     const auto& levels = bl::game_content().levels;
@@ -367,13 +416,27 @@ int main(int argc, char** argv) {
     for (int k = 0; k < int(levels.size()); ++k)
       if (levels[std::size_t(k)].name == "Narrow Aisle") longest_plan = k;
 
+    char name[96];
     std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
-    menu_figures(runtime, *window, start_only ? 0.0 : 5.0);
-    if (start_only) {
+    menu_figures(runtime, *window, start_only || plan_only ? 0.0 : 5.0);
+    print_memory("memory, main menu");
+    if (plan_only) {
+      // Every frame drawn and the level opened afresh each time, as the whole run does.
+      window->set_draw_every_frame(true);
+      std::snprintf(name, sizeof name, "level %d (the longest plan)", longest_plan + 1);
+      for (int k = 0; k < plan_drives && code == 0; ++k) {
+        if (run(runtime, (k > 0 ? "call CanvasManager.Home\nseconds 4\n" : "") + std::string("call CanvasManager.Play\nframes 30\n") +
+                             open_level(longest_plan)))
+          plan_figures(runtime, *window, name);
+        else
+          code = 1;
+      }
+    }
+    if (start_only || plan_only) {
       window->detach();
       window.reset();
       std::filesystem::remove_all(data);
-      return 0;
+      return code;
     }
     if (!run(runtime, "call CanvasManager.Play\nframes 30\n")) code = 1;
     // From here on every frame is drawn, changed or not: the figures are of the drawing's cost.
@@ -381,17 +444,19 @@ int main(int argc, char** argv) {
     settle(runtime, *window, settle_frames);
     print("showroom", measure(runtime, *window, frames));
     print_unsplit(measure_unsplit(runtime, *window, frames, "showroom"));
+    print_memory("memory, showroom");
     // A level of a season opens only with one of that season's cars; any other car shows the
     // season's car-choice panel instead of the level.
     if (!run(runtime, open_level(heaviest))) code = 1;
-    char name[96];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
     if (!level_figures(runtime, *window, heaviest, name)) code = 1;
+    print_memory("memory, level at 1280x720");
     std::snprintf(name, sizeof name, "level %d (the longest plan)", longest_plan + 1);
     if (run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(longest_plan)))
       plan_figures(runtime, *window, name);
     else
       code = 1;
+    print_memory("memory, the longest plan");
     // A window opened at the larger size: the offscreen driver's surface keeps the size it was
     // made with.
     window->detach();
@@ -410,6 +475,7 @@ int main(int argc, char** argv) {
     if (!run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(heaviest)) ||
         !level_figures(runtime, *window, heaviest, name))
       code = 1;
+    print_memory("memory, level at 1920x1080");
     window->detach();
   }
   rusage usage{};
