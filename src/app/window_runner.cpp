@@ -122,11 +122,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     error = "the renderer could not start: " + error;
     return nullptr;
   }
-  if (w->scene_->quality().dynamic_scale)
-    w->governor_.emplace(RenderQuality::kSoftwareStart, int(RenderQuality::kSoftwareLadder.size()));
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refresh_size();
+  if (w->scene_->quality().dynamic_scale) {
+    // On the cheapest rung the window's size allows.
+    const int start = RenderQuality::lowest_rung(w->drawable_w_, w->drawable_h_);
+    w->governor_.emplace(start, int(RenderQuality::kSoftwareLadder.size()));
+    w->governor_->set_lowest(start);
+    w->use_rung();
+  }
   w->read_display_rate();
   w->last_frame_ = std::chrono::steady_clock::now();
   return w;
@@ -185,6 +190,11 @@ void GameWindow::refresh_size() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   pixel_ratio_ = ww > 0 ? float(drawable_w_) / float(ww) : 1.f;
+  if (governor_ && governor_->set_lowest(RenderQuality::lowest_rung(drawable_w_, drawable_h_))) {
+    use_rung();
+    log_info("renderer: the window is smaller; the scene is now drawn at %.0f%% of it",
+             double(scene_->quality().scale) * 100.0);
+  }
   if (runtime_) {
     HeadlessServices& services = runtime_->services();
     services.set_screen_size(drawable_w_, drawable_h_);
@@ -430,12 +440,17 @@ void GameWindow::read_display_rate() {
 
 bool GameWindow::frame_took(double seconds) {
   if (!governor_ || !governor_->frame(seconds)) return false;
+  use_rung();
   const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
-  scene_->set_scale(rung.scale);
-  scene_->set_edge_filter(rung.edge_filter);
   log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window, %s the edge filter",
            governor_->average() * 1000.0, double(rung.scale) * 100.0, rung.edge_filter ? "with" : "without");
   return true;
+}
+
+void GameWindow::use_rung() {
+  const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
+  scene_->set_scale(rung.scale);
+  scene_->set_edge_filter(rung.edge_filter);
 }
 
 void GameWindow::set_measure(bool on) {

@@ -133,6 +133,7 @@ class GameWindow final : public FrameDrawer {
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
+  void use_rung();  // the governor's rung, on the scene renderer from the next frame
   float screen_dpi() const;
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
