@@ -12,11 +12,13 @@
 // `--instr-atstart=no`, their instructions). `--level WIDTHxHEIGHT` first: the heaviest level only,
 // at that window size, driven the same way every run for the frames asked (240), so that its count
 // under callgrind is repeatable.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +84,41 @@ double quantile(std::vector<double> v, double fraction) {
   return v[std::size_t(k)];
 }
 double median(const std::vector<double>& v) { return quantile(v, 0.5); }
+
+// Resident memory at a stage of the run: all of it now, the peak so far, and how much of it is
+// the heap and other anonymous pages (the rest is mapped files: code, libraries, fonts). With
+// BAYLINE_BENCH_SMAPS=DIR each stage's /proc/self/smaps is copied there too, to read which
+// mappings hold it.
+void print_memory(const char* stage) {
+  long rss = 0, peak = 0, anon = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      std::sscanf(line, "VmRSS: %ld", &rss);
+      std::sscanf(line, "VmHWM: %ld", &peak);
+      std::sscanf(line, "RssAnon: %ld", &anon);
+    }
+    std::fclose(f);
+  }
+  // What the heap holds from the system (every arena, and the blocks mapped on their own) and
+  // how much of it is in use: the difference is freed memory that it has not given back.
+  const struct mallinfo2 heap = mallinfo2();
+  const double held = double(heap.arena + heap.hblkhd), used = double(heap.uordblks + heap.hblkhd);
+  std::printf("%-28s resident %.1f MB (%.1f MB of it anonymous; the heap %.1f MB in use of %.1f MB), peak so far %.1f MB\n",
+              stage, double(rss) / 1024.0, double(anon) / 1024.0, used / 1048576.0, held / 1048576.0, double(peak) / 1024.0);
+  if (const char* dir = std::getenv("BAYLINE_BENCH_SMAPS"); dir && *dir) {
+    std::string name(stage);
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    // Read and written in pieces: a /proc file has no size to copy by.
+    std::FILE* in = std::fopen("/proc/self/smaps", "r");
+    std::FILE* out = std::fopen((std::filesystem::path(dir) / (name + ".smaps")).c_str(), "w");
+    char buffer[1 << 14];
+    for (std::size_t n = 0; in && out && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) std::fwrite(buffer, 1, n, out);
+    if (in) std::fclose(in);
+    if (out) std::fclose(out);
+  }
+}
 
 bool run(bl::GameRuntime& runtime, const std::string& text) {
   std::ostringstream out, err;
@@ -382,6 +419,7 @@ int main(int argc, char** argv) {
     window->attach(runtime);
     runtime.start();
     window->set_measure(true);
+    print_memory("memory, window open");
 
     // The heaviest level: the one with the most obstacles.
     const auto& levels = bl::game_content().levels;
@@ -409,6 +447,7 @@ int main(int argc, char** argv) {
     }
     std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
     menu_figures(runtime, *window, start_only ? 0.0 : 5.0);
+    print_memory("memory, main menu");
     if (start_only) {
       window->detach();
       window.reset();
@@ -421,17 +460,20 @@ int main(int argc, char** argv) {
     settle(runtime, *window, settle_frames);
     print("showroom", measure(runtime, *window, frames));
     print_unsplit(measure_unsplit(runtime, *window, frames, "showroom"));
+    print_memory("memory, showroom");
     // A level of a season opens only with one of that season's cars; any other car shows the
     // season's car-choice panel instead of the level.
     if (!run(runtime, open_level(heaviest))) code = 1;
     char name[96];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
     if (!level_figures(runtime, *window, heaviest, name)) code = 1;
+    print_memory("memory, level at 1280x720");
     std::snprintf(name, sizeof name, "level %d (the longest plan)", longest_plan + 1);
     if (run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(longest_plan)))
       plan_figures(runtime, *window, name);
     else
       code = 1;
+    print_memory("memory, the longest plan");
     // A window opened at the larger size: the offscreen driver's surface keeps the size it was
     // made with.
     window->detach();
@@ -450,6 +492,7 @@ int main(int argc, char** argv) {
     if (!run(runtime, "call CanvasManager.Home\nseconds 4\ncall CanvasManager.Play\nframes 30\n" + open_level(heaviest)) ||
         !level_figures(runtime, *window, heaviest, name))
       code = 1;
+    print_memory("memory, level at 1920x1080");
     window->detach();
   }
   rusage usage{};

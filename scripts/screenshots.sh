@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the README's screenshots from the real game: main menu, showroom, level page, a level
-# being driven, level complete and a crash, and the adverts (banner, interstitial, rewarded video),
-# into docs/screenshots/ (or the folder given). Runs the
+# Renders the README's screenshots from the real game: main menu, showroom (every class), garage
+# panels, level page, a level of each kind being driven, level complete and a crash, and the adverts
+# (banner, interstitial, rewarded video), into docs/screenshots/ (or the folder given). Runs the
 # window under SDL's offscreen driver (software GL, llvmpipe), so no display is needed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"

@@ -140,8 +140,19 @@ struct WorldImpl {
 
   std::uint32_t next_serial() { return ++serial_counter; }
 
+  // Bullet's pools for contact manifolds and pair algorithms are made whole up front, each
+  // element written, so all of their pages are resident: its default of 4096 of each is 4 MB
+  // for a lot that has a handful of touching pairs (a level's busiest, a car in a crowd of
+  // cones, some tens). Past the pool Bullet takes each from the heap.
+  static btDefaultCollisionConstructionInfo pool_sizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+
   Engine* engine;
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{pool_sizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btGhostPairCallback ghost_pairs;
