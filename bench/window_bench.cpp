@@ -11,7 +11,8 @@
 // first: the boot wait and the main scene's first frames only (under callgrind, with
 // `--instr-atstart=no`, their instructions). `--level WIDTHxHEIGHT` first: the heaviest level only,
 // at that window size, driven the same way every run for the frames asked (240), so that its count
-// under callgrind is repeatable.
+// under callgrind is repeatable. `--plan [N]` first: the longest plan's level only, driven N times
+// (3), for telling two versions of the planner's share of the cores apart.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -331,22 +332,28 @@ bool level_figures(bl::GameRuntime& runtime, bl::GameWindow& window, int level, 
 }
 
 // The level whose plan takes longest, driven once in paced real-time frames as a window runs
-// it: the frames while the driver plans on its own thread against the others.
+// it: the frames while the driver plans on its own thread against the others, and how long the
+// car stood waiting for its first plan (from the drive's first frame to the plan's arrival).
 void plan_figures(bl::GameRuntime& runtime, bl::GameWindow& window, const char* what) {
   window.set_measure(false);
   bl::AutoparkSession driver(runtime, bl::autodrive::PlanWait::Background);
   std::vector<double> planning, driving;
+  const auto began = std::chrono::steady_clock::now();
+  double first_plan = 0.0;
   while (!driver.ended()) {
     const auto t0 = std::chrono::steady_clock::now();
     const bool in_flight = frame(runtime, &driver);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     (in_flight ? planning : driving).push_back(took);
+    if (first_plan == 0.0 && driver.plans_made() > 0)
+      first_plan = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     window.frame_took(took);
     pace(t0);
   }
-  std::printf("%-28s %6.1f fps while the driver planned (%zu frames; slowest tenth %.1f fps), %6.1f fps otherwise; %s\n",
+  std::printf("%-28s %6.1f fps while the driver planned (%zu frames; slowest tenth %.1f fps), %6.1f fps otherwise; "
+              "first plan after %.2f s; %s\n",
               what, 1.0 / median(planning), planning.size(), 1.0 / quantile(planning, 0.9), 1.0 / median(driving),
-              bl::describe(driver.outcome()).c_str());
+              first_plan, bl::describe(driver.outcome()).c_str());
   window.set_measure(true);
 }
 
@@ -385,6 +392,10 @@ int main(int argc, char** argv) {
   // --start: the boot wait and the main scene's first frames only.
   const bool start_only = argc > 1 && std::string(argv[1]) == "--start";
   if (start_only) --argc, ++argv;
+  // --plan [N]: the longest plan's level only, N drives.
+  const bool plan_only = argc > 1 && std::string(argv[1]) == "--plan";
+  if (plan_only) --argc, ++argv;
+  const int plan_drives = plan_only && argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   // --level WIDTHxHEIGHT: the heaviest level only, at that size, in the same frames every run.
   int focus_w = 0, focus_h = 0;
   if (argc > 2 && std::string(argv[1]) == "--level") {
@@ -432,11 +443,11 @@ int main(int argc, char** argv) {
     for (int k = 0; k < int(levels.size()); ++k)
       if (levels[std::size_t(k)].name == "Narrow Aisle") longest_plan = k;
 
+    char name[96];
     if (focus_w) {
       std::printf("window bench: level %d at %dx%d, %d frames, %s\n", heaviest + 1, focus_w, focus_h, frames,
                   std::getenv("SDL_VIDEODRIVER"));
       window->set_draw_every_frame(true);
-      char name[96];
       std::snprintf(name, sizeof name, "level %d at %dx%d", heaviest + 1, focus_w, focus_h);
       const bool ok = run(runtime, "seconds 2.3\ncall CanvasManager.Play\nframes 30\n" + open_level(heaviest)) &&
                       focused_level_figures(runtime, *window, frames, name);
@@ -446,13 +457,25 @@ int main(int argc, char** argv) {
       return ok ? 0 : 1;
     }
     std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
-    menu_figures(runtime, *window, start_only ? 0.0 : 5.0);
+    menu_figures(runtime, *window, start_only || plan_only ? 0.0 : 5.0);
     print_memory("memory, main menu");
-    if (start_only) {
+    if (plan_only) {
+      // Every frame drawn and the level opened afresh each time, as the whole run does.
+      window->set_draw_every_frame(true);
+      std::snprintf(name, sizeof name, "level %d (the longest plan)", longest_plan + 1);
+      for (int k = 0; k < plan_drives && code == 0; ++k) {
+        if (run(runtime, (k > 0 ? "call CanvasManager.Home\nseconds 4\n" : "") + std::string("call CanvasManager.Play\nframes 30\n") +
+                             open_level(longest_plan)))
+          plan_figures(runtime, *window, name);
+        else
+          code = 1;
+      }
+    }
+    if (start_only || plan_only) {
       window->detach();
       window.reset();
       std::filesystem::remove_all(data);
-      return 0;
+      return code;
     }
     if (!run(runtime, "call CanvasManager.Play\nframes 30\n")) code = 1;
     // From here on every frame is drawn, changed or not: the figures are of the drawing's cost.
@@ -464,7 +487,6 @@ int main(int argc, char** argv) {
     // A level of a season opens only with one of that season's cars; any other car shows the
     // season's car-choice panel instead of the level.
     if (!run(runtime, open_level(heaviest))) code = 1;
-    char name[96];
     std::snprintf(name, sizeof name, "level %d (%zu obstacles)", heaviest + 1, levels[std::size_t(heaviest)].obstacles.size());
     if (!level_figures(runtime, *window, heaviest, name)) code = 1;
     print_memory("memory, level at 1280x720");

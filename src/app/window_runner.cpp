@@ -145,6 +145,12 @@ GameWindow::~GameWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+#if defined(__GLIBC__)
+  // A software GL's context leaves megabytes of its compiler's small blocks freed in the middle
+  // of the heap, which glibc keeps resident: a window opened after this one (a phone's surface
+  // made again after the game comes back) would otherwise hold both.
+  malloc_trim(0);
+#endif
 }
 
 namespace {
@@ -506,8 +512,10 @@ bool GameWindow::render(Engine& engine, float dt, bool full) {
   const bool redraw = full || redraw_ || draw_every_frame_;
   if (!scene_changed && !ui_changed && !redraw) {
     // A frame of the boot scene's wait, with nothing to draw, gets the main scene's drawing
-    // ready. Only there: a step can take a software GL tens of milliseconds.
-    if (engine.active_scene_index() == 0) warm_up(engine);
+    // ready. Only there: a step can take a software GL tens of milliseconds (hundreds on a
+    // first launch, before the driver has cached its shaders). Not in the frame that ends the
+    // wait: the main scene is built at its end, and the title would stand still for both.
+    if (engine.active_scene_index() == 0 && !engine.load_pending()) warm_up(engine);
     times_.scene = times_.ui = 0.0;
     scene_drawn_ = false;
     return false;

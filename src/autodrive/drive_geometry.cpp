@@ -41,31 +41,39 @@ bool Rect2::contains(glm::vec2 q) const {
   return std::abs(along) <= half_length && std::abs(left) <= half_width;
 }
 
+AxedRect::AxedRect(const Rect2& r) : rect(r), along(std::cos(r.heading), std::sin(r.heading)), left(-along.y, along.x) {}
+
 namespace {
 
 // The half extent of `r` projected on the unit axis `n`.
-float projected_radius(const Rect2& r, glm::vec2 n) {
-  const glm::vec2 f{std::cos(r.heading), std::sin(r.heading)};
-  const glm::vec2 l{-f.y, f.x};
-  return r.half_length * std::abs(f.x * n.x + f.y * n.y) + r.half_width * std::abs(l.x * n.x + l.y * n.y);
+float projected_radius(const AxedRect& r, glm::vec2 n) {
+  return r.rect.half_length * std::abs(r.along.x * n.x + r.along.y * n.y) +
+         r.rect.half_width * std::abs(r.left.x * n.x + r.left.y * n.y);
 }
 
-bool separated_on(const Rect2& a, const Rect2& b, glm::vec2 n) {
-  const glm::vec2 d = b.centre - a.centre;
+bool separated_on(const AxedRect& a, const AxedRect& b, glm::vec2 n) {
+  const glm::vec2 d = b.rect.centre - a.rect.centre;
   return std::abs(d.x * n.x + d.y * n.y) >= projected_radius(a, n) + projected_radius(b, n);
+}
+
+bool far_apart(const Rect2& a, const Rect2& b) {
+  const float reach = a.half_length + a.half_width + b.half_length + b.half_width;
+  const glm::vec2 d = b.centre - a.centre;
+  return d.x * d.x + d.y * d.y >= reach * reach;
+}
+
+bool overlap_near(const AxedRect& a, const AxedRect& b) {
+  for (const AxedRect* r : {&a, &b})
+    if (separated_on(a, b, r->along) || separated_on(a, b, r->left)) return false;
+  return true;
 }
 
 }  // namespace
 
-bool overlap(const Rect2& a, const Rect2& b) {
-  const float reach = a.half_length + a.half_width + b.half_length + b.half_width;
-  const glm::vec2 d = b.centre - a.centre;
-  if (d.x * d.x + d.y * d.y >= reach * reach) return false;  // far apart: the usual case
-  for (const Rect2* r : {&a, &b}) {
-    const glm::vec2 f{std::cos(r->heading), std::sin(r->heading)};
-    if (separated_on(a, b, f) || separated_on(a, b, {-f.y, f.x})) return false;
-  }
-  return true;
-}
+bool overlap(const AxedRect& a, const AxedRect& b) { return !far_apart(a.rect, b.rect) && overlap_near(a, b); }
+
+bool overlap(const AxedRect& a, const Rect2& b) { return !far_apart(a.rect, b) && overlap_near(a, AxedRect(b)); }
+
+bool overlap(const Rect2& a, const Rect2& b) { return !far_apart(a, b) && overlap_near(AxedRect(a), AxedRect(b)); }
 
 }  // namespace bl::autodrive

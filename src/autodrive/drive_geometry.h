@@ -37,7 +37,19 @@ struct Rect2 {
   bool contains(glm::vec2 q) const;
 };
 
+// A rectangle with its axes worked out, for one that is tested against many others (the planner
+// tests each pose of the car against every obstacle near it).
+struct AxedRect {
+  Rect2 rect;
+  glm::vec2 along{1.f, 0.f};  // (cos, sin) of its heading
+  glm::vec2 left{0.f, 1.f};
+  explicit AxedRect(const Rect2& r);
+};
+
 // True when the two rectangles share more than a boundary (separating axes).
 bool overlap(const Rect2& a, const Rect2& b);
+bool overlap(const AxedRect& a, const AxedRect& b);
+// The same test with b's axes worked out only when the two are near: most are far apart.
+bool overlap(const AxedRect& a, const Rect2& b);
 
 }  // namespace bl::autodrive

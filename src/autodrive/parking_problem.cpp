@@ -54,10 +54,15 @@ ParkingProblem problem_for_level(const LevelDef& level, const CarShape& car, glm
   return p;
 }
 
+// The car's axes are worked out once for its corners and every obstacle near it: the planner
+// asks this for each pose it checks, hundreds of thousands of times on a tight lot.
 bool pose_is_clear(const ParkingProblem& problem, const Pose2& centre, float margin) {
-  const Rect2 body = problem.car.footprint(centre);
-  const Rect2 grown = body.grown(margin);
-  for (const glm::vec2& c : grown.corners())
+  const AxedRect body(problem.car.footprint(centre));
+  const AxedRect grown(body.rect.grown(margin));
+  const float along = grown.rect.half_length, across = grown.rect.half_width;
+  const glm::vec2 p = centre.p, f = grown.along, l = grown.left;
+  for (const glm::vec2& c : {p + f * along + l * across, p + f * along + l * -across, p + f * -along + l * -across,
+                             p + f * -along + l * across})
     if (c.x < problem.lot_min.x || c.y < problem.lot_min.y || c.x > problem.lot_max.x || c.y > problem.lot_max.y)
       return false;
   for (const Obstacle& o : problem.obstacles)

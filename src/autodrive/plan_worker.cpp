@@ -5,6 +5,7 @@
 #include <utility>
 
 #if defined(__linux__)
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,11 +14,19 @@
 namespace bl::autodrive {
 
 namespace {
-// The calling thread at the lowest priority of its process's ordinary threads (Linux and Android
-// give each thread its own nice value); where that cannot be done it plans as it is.
+// The calling thread below every ordinary thread of the process. A nice value alone is not
+// enough: the scheduler lets a running thread finish its slice (milliseconds) before a woken one
+// takes the core, so each time the renderer's threads wake (several times a frame) they waited
+// on the planner, and a frame on two cores took half as long again. A thread of the idle class
+// gives the core up at once to any other that wakes, and a core that runs only it counts as
+// free when a woken thread is placed. Linux and Android give each thread its own policy and nice
+// value; where neither can be set it plans as it is.
 void yield_to_frames() {
 #if defined(__linux__)
-  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 19);
+  const pid_t self = pid_t(syscall(SYS_gettid));
+  setpriority(PRIO_PROCESS, self, 19);
+  sched_param none{};
+  sched_setscheduler(self, SCHED_IDLE, &none);
 #endif
 }
 }  // namespace

@@ -33,10 +33,10 @@ class PlanWorker {
   PlanWorker& operator=(const PlanWorker&) = delete;
 
   // Starts planning from `from`; a plan still in flight is cancelled first. `behind_frames`:
-  // the frames go on while it plans, and the thread yields the processor to them (the lowest
-  // priority), so that on a device with two cores the drawing keeps its frame rate and the plan
-  // takes what is left between frames; otherwise it plans at the usual priority (a step waits
-  // for it, and nothing else of the game runs meanwhile).
+  // the frames go on while it plans, and the thread yields the processor to them (the idle
+  // class, below every other thread), so that on a device with two cores the drawing keeps its
+  // frame rate and the plan takes what is left between frames; otherwise it plans at the usual
+  // priority (a step waits for it, and nothing else of the game runs meanwhile).
   void start(ParkingProblem problem, Pose2 from, PlanOptions options, bool behind_frames = false);
   // A plan was started and has not been taken (or cancelled).
   bool busy() const { return result_.valid(); }

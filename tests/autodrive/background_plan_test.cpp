@@ -4,11 +4,20 @@
 // stopped or dropped (a plan that could run for hours ends on the cancel, or this test hangs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <stop_token>
+#include <string>
 #include <thread>
+#include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+
+#include <filesystem>
+#endif
 
 #include "autodrive/plan_worker.h"
 #include "drive_fixture.h"
@@ -85,6 +94,41 @@ TEST(PlanWorkerTest, ACancelledPlanEndsAndIsDropped) {
   worker.start(problem, problem.start, endless());
   EXPECT_TRUE(worker.busy());
 }
+
+#if defined(__linux__)
+// The policies of the process's threads other than the caller's.
+std::vector<int> other_threads_policies() {
+  std::vector<int> policies;
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    if (task.path().filename() != self) policies.push_back(sched_getscheduler(std::stoi(task.path().filename())));
+  return policies;
+}
+
+bool some_thread_idle() {
+  const std::vector<int> p = other_threads_policies();
+  return std::find(p.begin(), p.end(), SCHED_IDLE) != p.end();
+}
+
+// A plan made behind the frames takes a core only while no thread of the game wants it (the idle
+// class: a nice value still let it hold the renderer's threads for a slice each time they woke);
+// a plan a step waits for runs as the rest of the game does.
+TEST(PlanWorkerTest, APlanBehindTheFramesRunsInTheIdleClass) {
+  const ParkingProblem problem = walled_off(problem_of(first_level(), autodrive::CarShape{}));
+  {
+    PlanWorker worker;
+    worker.start(problem, problem.start, endless(), true);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!some_thread_idle() && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(some_thread_idle()) << "no thread of the process plans in the idle class";
+  }
+  PlanWorker worker;
+  worker.start(problem, problem.start, endless(), false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(some_thread_idle()) << "a plan the step waits for was put in the idle class";
+}
+#endif
 
 class BackgroundDriveTest : public DriveTest {
  protected:

@@ -59,6 +59,33 @@ TEST(BootWarmUp, TheWindowsBootWaitMakesAndUploadsTheGarageTexturesAndTheMainSce
   EXPECT_GE(renderer.textures_on_gpu(), int(names.size()));
 }
 
+// The boot wait builds the lit programs the game draws with and no more (each costs a software
+// GL a megabyte or two): none is built afterwards in the main menu, the showroom or a level, with
+// the car's neon off and on (the underglow lights every surface with a program of its own).
+TEST(BootWarmUp, TheBootWaitBuildsEveryLitProgramTheMenuTheShowroomAndALevelDrawWith) {
+  for (const bool neon : {false, true}) {
+    SCOPED_TRACE(neon ? "neon on" : "neon off");
+    WindowGame game(640, 360);
+    ASSERT_TRUE(game.opened()) << game.error();
+    if (neon) {
+      ASSERT_EQ(game.script("pref-int Car0Neon 1\npref-int Car0NeonColor 6\n"), "");
+    }
+    game.attach();
+    to_last_boot_frame(game, false);
+    const SceneRenderer& renderer = game.window().scene_renderer();
+    const int built = renderer.lit_programs_built();
+    EXPECT_GT(built, 1);
+    EXPECT_LT(built, 16) << "every program is built, drawn or not";
+    game.frames(30);
+    ASSERT_EQ(game.engine().active_scene_name(), "Main");
+    ASSERT_EQ(game.script("call CanvasManager.Play\nframes 30\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\n"
+                "pref-int SelectedCar 0\ncall CanvasManager.SetLevel 0\nseconds 2.3\n"
+                "expect active Canvas/Hud/VantorCanvas/Driving\nframes 30\n"),
+              "");
+    EXPECT_EQ(renderer.lit_programs_built(), built);
+  }
+}
+
 TEST(BootWarmUp, AHeadlessBootWaitMakesNoTextureBeforeTheMainScene) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();

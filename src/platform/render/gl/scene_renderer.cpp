@@ -247,27 +247,28 @@ void SceneRenderer::set_scale(float scale) { quality_.scale = std::clamp(scale, 
 // ---------------------------------------------------------------------------------------------
 // Warming up. The pixel has the formats of the scene's own target (its byte order, its samples),
 // the texture those of the game's (mipmapped sRGB), the mesh the vertex layout of every mesh, and
-// the state is that of each way the solid and the glass passes draw: what a software GL's
-// compiled code depends on. One draw a step: a program's first draw in a state can take llvmpipe
+// the state is that of each way the solid pass draws: what a software GL's compiled code depends
+// on. One draw a step: a program's first draw in a state can take llvmpipe
 // tens of milliseconds.
 bool SceneRenderer::warm_up_step() {
-  // How a lit draw is blended: solid; the polished floor laid over its mirror image; glass.
-  enum WarmDraw { kWarmSolid, kWarmOverMirror, kWarmGlass };
+  // How a lit draw is blended: solid; the polished floor laid over its mirror image.
+  enum WarmDraw { kWarmSolid, kWarmOverMirror };
   struct Warm {
     unsigned features;
     WarmDraw draw;
   };
-  // What the main menu's first frame draws comes first (glossy paint with and without its
-  // texture, the matte stage, the polished floor over its mirror image), then the other solid
-  // draws, then glass; those lit by the underglow, which only levels show, last of each.
-  static constexpr Warm kOrder[] = {
-      {4, kWarmSolid},       {5, kWarmSolid},  {0, kWarmSolid},  {4, kWarmOverMirror}, {0, kWarmOverMirror},
-      {1, kWarmSolid},       {6, kWarmSolid},  {7, kWarmSolid},  {2, kWarmSolid},      {3, kWarmSolid},
-      {12, kWarmSolid},      {13, kWarmSolid}, {14, kWarmSolid}, {15, kWarmSolid},     {8, kWarmSolid},
-      {9, kWarmSolid},       {10, kWarmSolid}, {11, kWarmSolid}, {4, kWarmGlass},      {5, kWarmGlass},
-      {6, kWarmGlass},       {7, kWarmGlass},  {0, kWarmGlass},  {1, kWarmGlass},      {2, kWarmGlass},
-      {3, kWarmGlass},       {12, kWarmGlass}, {13, kWarmGlass}, {14, kWarmGlass},     {15, kWarmGlass},
-      {8, kWarmGlass},       {9, kWarmGlass},  {10, kWarmGlass}, {11, kWarmGlass}};
+  // Only the ways the game's surfaces are drawn: each program and each of its states costs a
+  // software GL a megabyte or two for as long as the context lives (its compiler's state), and
+  // most of the sixteen never draw. The paint is glossy, with its texture or without; the
+  // showroom's backdrop is matte; paving, kerbs and walls are grainy and glossy; what stands on
+  // the polished floor is mirrored without its gloss (paint, rims); the underglow, which only a
+  // car with neon shows, lights each of those. Nothing is see-through. A way left out still
+  // draws: its program is built the first time it is asked for. What the main menu's first
+  // frame draws comes first (glossy paint with and without its texture, the matte stage, the
+  // polished floor over its mirror image), those lit by the underglow last.
+  static constexpr Warm kOrder[] = {{4, kWarmSolid},  {5, kWarmSolid},  {0, kWarmSolid},      {4, kWarmOverMirror},
+                                    {1, kWarmSolid},  {6, kWarmSolid},  {12, kWarmSolid},     {13, kWarmSolid},
+                                    {8, kWarmSolid},  {9, kWarmSolid},  {14, kWarmSolid},     {12, kWarmOverMirror}};
   constexpr int kSteps = int(std::size(kOrder));
   if (warm_next_ >= kSteps) return false;
   const GpuMesh* box = mesh("box");
@@ -341,23 +342,15 @@ bool SceneRenderer::warm_up_step() {
   glUniform4f(program.color, 1.f, 1.f, 1.f, 0.5f);
   glBindVertexArray(box->vao);
   // The states as draw_items() and render() set them.
-  if (draw == kWarmGlass) {
-    glDisable(GL_CULL_FACE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  if (draw == kWarmOverMirror) {
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  } else {
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    if (draw == kWarmOverMirror) {
-      glEnable(GL_BLEND);
-      glBlendColor(0.f, 0.f, 0.f, 0.8f);
-      glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-    }
+    glBlendColor(0.f, 0.f, 0.f, 0.8f);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDrawElements(GL_TRIANGLES, box->count, GL_UNSIGNED_INT, nullptr);
-  glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
@@ -538,6 +531,10 @@ void SceneRenderer::draw_sky(const glm::mat4& view_proj) {
   glBindVertexArray(empty_vao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
+}
+
+int SceneRenderer::lit_programs_built() const {
+  return int(std::count_if(std::begin(lit_), std::end(lit_), [](const LitProgram& p) { return p.id != 0; }));
 }
 
 SceneRenderer::LitProgram& SceneRenderer::lit_program(unsigned features) {

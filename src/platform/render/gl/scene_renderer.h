@@ -67,6 +67,8 @@ class SceneRenderer {
   // Meshes and textures held on the GL now.
   int meshes_on_gpu() const { return int(meshes_.size()); }
   int textures_on_gpu() const { return int(textures_.size()); }
+  // The lit programs built so far (the boot wait's warm-up builds those the game draws with).
+  int lit_programs_built() const;
 
   const RenderQuality& quality() const { return quality_; }
   // The scene's resolution from the next frame on, as a fraction of the window's (0.25 to 1).
