@@ -9,8 +9,10 @@
 // per showroom figure (240), and the real-time frames before it that let the drawing settle on
 // its rung (600); a level figure is a whole drive after a drive that settles the rung. `--start`
 // first: the boot wait and the main scene's first frames only (under callgrind, with
-// `--instr-atstart=no`, their instructions). `--plan [N]` first: the longest plan's level only,
-// driven N times (3), for telling two versions of the planner's share of the cores apart.
+// `--instr-atstart=no`, their instructions). `--level WIDTHxHEIGHT` first: the heaviest level only,
+// at that window size, driven the same way every run for the frames asked (240), so that its count
+// under callgrind is repeatable. `--plan [N]` first: the longest plan's level only, driven N times
+// (3), for telling two versions of the planner's share of the cores apart.
 #include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -295,10 +297,8 @@ void menu_figures(bl::GameRuntime& runtime, bl::GameWindow& window, double secon
   const int presented0 = window.frames_drawn();
   const auto t0 = std::chrono::steady_clock::now();
   int frames = 0;
-  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds) {
-    window.real_time_frame();
-    ++frames;
-  }
+  while (std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() < seconds)
+    frames += window.real_time_frame() ? 1 : 0;
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf("%-28s %.2f cores busy, %.0f frames a second run, %.0f presented\n", "main menu, still",
               (cpu_seconds() - cpu0) / wall, frames / wall, (window.frames_drawn() - presented0) / wall);
@@ -357,6 +357,20 @@ void plan_figures(bl::GameRuntime& runtime, bl::GameWindow& window, const char* 
   window.set_measure(true);
 }
 
+// The heaviest level at one window size, driven by a fixed hand (gas, a little steering) rather
+// than the automatic driver, whose plans run on a thread of their own: the same frames every run,
+// so that under callgrind the count of the measured frames tells two versions apart. The drawing
+// stays on its first rung unless BAYLINE_RENDER_SCALE sets one. The frames are measured twice:
+// split into their parts (in time), then without the split's waits (and counted).
+bool focused_level_figures(bl::GameRuntime& runtime, bl::GameWindow& window, int frames, const char* what) {
+  // A little of the drive first, so that every program it uses is compiled before it is measured.
+  const std::string drive = "gear D\ninput Vertical 1\ninput Horizontal 0.35\nframes 40\ninput Vertical 0.6\n";
+  if (!run(runtime, drive)) return false;
+  print(what, measure(runtime, window, frames));
+  print_unsplit(measure_unsplit(runtime, window, frames, what));
+  return true;
+}
+
 // The car a level is played with: the first its season admits.
 int car_for(int level) {
   const int season = bl::CanvasManager::season_of(level);
@@ -382,6 +396,15 @@ int main(int argc, char** argv) {
   const bool plan_only = argc > 1 && std::string(argv[1]) == "--plan";
   if (plan_only) --argc, ++argv;
   const int plan_drives = plan_only && argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  // --level WIDTHxHEIGHT: the heaviest level only, at that size, in the same frames every run.
+  int focus_w = 0, focus_h = 0;
+  if (argc > 2 && std::string(argv[1]) == "--level") {
+    if (std::sscanf(argv[2], "%dx%d", &focus_w, &focus_h) != 2 || focus_w < 320 || focus_h < 240) {
+      std::fprintf(stderr, "window_bench: --level wants a size such as 1920x1080, not '%s'\n", argv[2]);
+      return 2;
+    }
+    argc -= 2, argv += 2;
+  }
   const int frames = argc > 1 ? std::max(10, std::atoi(argv[1])) : 240;
   const int settle_frames = argc > 2 ? std::max(0, std::atoi(argv[2])) : 600;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -393,6 +416,10 @@ int main(int argc, char** argv) {
     bl::GameRuntime runtime({data, 60, 1});
     bl::WindowOptions options;
     options.hidden = true;
+    if (focus_w) {
+      options.width = focus_w;
+      options.height = focus_h;
+    }
     std::string error;
     bool no_display = false;
     auto window = bl::GameWindow::open(options, error, no_display);
@@ -417,6 +444,18 @@ int main(int argc, char** argv) {
       if (levels[std::size_t(k)].name == "Narrow Aisle") longest_plan = k;
 
     char name[96];
+    if (focus_w) {
+      std::printf("window bench: level %d at %dx%d, %d frames, %s\n", heaviest + 1, focus_w, focus_h, frames,
+                  std::getenv("SDL_VIDEODRIVER"));
+      window->set_draw_every_frame(true);
+      std::snprintf(name, sizeof name, "level %d at %dx%d", heaviest + 1, focus_w, focus_h);
+      const bool ok = run(runtime, "seconds 2.3\ncall CanvasManager.Play\nframes 30\n" + open_level(heaviest)) &&
+                      focused_level_figures(runtime, *window, frames, name);
+      window->detach();
+      window.reset();
+      std::filesystem::remove_all(data);
+      return ok ? 0 : 1;
+    }
     std::printf("window bench: %d frames per showroom figure at 1280x720, %s\n", frames, std::getenv("SDL_VIDEODRIVER"));
     menu_figures(runtime, *window, start_only || plan_only ? 0.0 : 5.0);
     print_memory("memory, main menu");

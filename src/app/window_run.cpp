@@ -89,6 +89,7 @@ int run_window(const CommandLine& line) {
     // The demo in real time; the window closes when it has played every open level. Plans are made
     // while the frames go on, so the window never stands still while the driver thinks.
     Autopilot pilot(runtime, std::cout, 1 << 30, autodrive::PlanWait::Background);
+    window->set_rest_when_still(false);
     while (!pilot.finished() && !runtime.quit_requested() && !window->close_requested()) {
       pilot.before_frame();
       window->real_time_frame();

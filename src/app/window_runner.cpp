@@ -122,11 +122,16 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowOptions& options, std::
     error = "the renderer could not start: " + error;
     return nullptr;
   }
-  if (w->scene_->quality().dynamic_scale)
-    w->governor_.emplace(RenderQuality::kSoftwareStart, int(RenderQuality::kSoftwareLadder.size()));
   w->ui_ = std::make_unique<UiRenderer>();
   if (!w->ui_->init(error)) return nullptr;
   w->refresh_size();
+  if (w->scene_->quality().dynamic_scale) {
+    // On the cheapest rung the window's size allows.
+    const int start = RenderQuality::lowest_rung(w->drawable_w_, w->drawable_h_);
+    w->governor_.emplace(start, int(RenderQuality::kSoftwareLadder.size()));
+    w->governor_->set_lowest(start);
+    w->use_rung();
+  }
   w->read_display_rate();
   w->last_frame_ = std::chrono::steady_clock::now();
   return w;
@@ -191,6 +196,11 @@ void GameWindow::refresh_size() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &drawable_w_, &drawable_h_);
   pixel_ratio_ = ww > 0 ? float(drawable_w_) / float(ww) : 1.f;
+  if (governor_ && governor_->set_lowest(RenderQuality::lowest_rung(drawable_w_, drawable_h_))) {
+    use_rung();
+    log_info("renderer: the window is smaller; the scene is now drawn at %.0f%% of it",
+             double(scene_->quality().scale) * 100.0);
+  }
   if (runtime_) {
     HeadlessServices& services = runtime_->services();
     services.set_screen_size(drawable_w_, drawable_h_);
@@ -407,23 +417,39 @@ void GameWindow::handle_drop(const SDL_DropEvent& e) {
 // frames that drew the scene: a frame that drew little or nothing says nothing about the cost of
 // the drawing. Frames come at most at the display's rate, also where the swap does not wait for
 // it (offscreen, some drivers): a frame that came in early waits out the rest of the interval.
-void GameWindow::real_time_frame() {
-  if (!runtime_) return;
+bool GameWindow::real_time_frame() {
+  if (!runtime_) return false;
   // Nothing is drawn, so no swap waits for the display: wait for an event instead of spinning.
   if (in_background_) SDL_WaitEventTimeout(nullptr, 100);
   const auto now = std::chrono::steady_clock::now();
+  const auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(display_interval_));
+  // Half a second with nothing new to show: the game's logic, the UI's layout and the scene's
+  // gathering still cost a frame's share of a core each interval, for nothing on screen. Such a
+  // screen is looked at again every fourth interval, which is soon enough for whatever changes
+  // by itself (a timer, a reply from the network); a waiting event runs the frame at once.
+  if (rest_when_still_ && !in_background_ && still_frames_ >= kStillFrames && ++passed_ < kStillStride) {
+    SDL_PumpEvents();
+    if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      std::this_thread::sleep_until(next);
+      return false;
+    }
+  }
+  passed_ = 0;
   const double interval = seconds_between(last_frame_, now);
   const float dt = float(std::clamp(interval, 0.0, 0.1));
   last_frame_ = now;
+  const long long drawn = frames_drawn_;
   runtime_->step(dt);
+  const bool still = frames_drawn_ == drawn && !in_background_ && runtime_->engine().active_scene_index() != 0;
+  still_frames_ = still ? still_frames_ + 1 : 0;
   const auto done = std::chrono::steady_clock::now();
   times_.total = seconds_between(now, done);
   times_.logic = std::max(0.0, times_.total - times_.scene - times_.ui);
   if (scene_drawn_) frame_took(times_.total);
   scene_drawn_ = false;
-  const auto next = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(display_interval_));
   if (done < next) std::this_thread::sleep_until(next);
+  return true;
 }
 
 // The display's refresh interval; 60 a second where the display does not say.
@@ -436,12 +462,17 @@ void GameWindow::read_display_rate() {
 
 bool GameWindow::frame_took(double seconds) {
   if (!governor_ || !governor_->frame(seconds)) return false;
+  use_rung();
   const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
-  scene_->set_scale(rung.scale);
-  scene_->set_edge_filter(rung.edge_filter);
   log_info("renderer: frames took %.1f ms; the scene is now drawn at %.0f%% of the window, %s the edge filter",
            governor_->average() * 1000.0, double(rung.scale) * 100.0, rung.edge_filter ? "with" : "without");
   return true;
+}
+
+void GameWindow::use_rung() {
+  const RenderQuality::Rung& rung = RenderQuality::kSoftwareLadder[std::size_t(governor_->rung())];
+  scene_->set_scale(rung.scale);
+  scene_->set_edge_filter(rung.edge_filter);
 }
 
 void GameWindow::set_measure(bool on) {

@@ -74,8 +74,14 @@ class GameWindow final : public FrameDrawer {
   static GameWindow* attached_to(const GameRuntime& runtime);
 
   // One real-time frame: the time since the last one (at most 0.1 s), the engine's frame; then,
-  // if it came in under the display's interval, a wait for the rest of it.
-  void real_time_frame();
+  // if it came in under the display's interval, a wait for the rest of it. A screen that has
+  // stood still for a while (the main menu waiting for the player) runs the engine's frame only
+  // every few intervals; a waiting event (a touch, a key, the pointer moving) still gets one in
+  // the next. True when the engine's frame ran.
+  bool real_time_frame();
+  // Whether a still screen's frames are spaced out as above (on unless turned off: the
+  // autopilot's demo counts frames, and runs every one).
+  void set_rest_when_still(bool on) { rest_when_still_ = on; }
   // How long a real-time frame that drew the scene took, without waiting for the display. Where
   // the renderer allows it (software GL), the scene's resolution follows it to hold the frame
   // rate (QualityGovernor, RenderQuality::kSoftwareLadder); real_time_frame() calls it, scripted
@@ -133,6 +139,7 @@ class GameWindow final : public FrameDrawer {
   void handle_finger(const SDL_TouchFingerEvent& e);
   void handle_drop(const SDL_DropEvent& e);
   void refresh_size();
+  void use_rung();  // the governor's rung, on the scene renderer from the next frame
   float screen_dpi() const;
   void read_display_rate();
   bool render(Engine& engine, float dt, bool full);
@@ -170,6 +177,11 @@ class GameWindow final : public FrameDrawer {
   bool draw_every_frame_ = false;
   bool scene_drawn_ = false;      // the last frame drew the scene
   double display_interval_ = 1.0 / 60.0;
+  static constexpr int kStillFrames = 30;  // frames in a row that drew nothing: a still screen
+  static constexpr int kStillStride = 4;   // its frames run every this many display intervals
+  bool rest_when_still_ = true;
+  int still_frames_ = 0;  // real-time frames in a row that drew nothing (out of the boot scene)
+  int passed_ = 0;        // display intervals passed over since the last frame that ran
   std::chrono::steady_clock::time_point last_frame_{};
   std::chrono::steady_clock::time_point frame_start_{};
   float draw_dt_ = 0.f;

@@ -122,6 +122,26 @@ TEST(QualityGovernor, AStepUpTakenBackWaitsLongerBeforeTheNextTry) {
   EXPECT_EQ(feed(h, 0.008, 1), 1);
 }
 
+// A window that shrinks past the size its cheapest rungs are for leaves them at once, and slow
+// frames no longer take it below its new floor; grown again, the floor goes and slow frames may
+// take it down again, as for any change.
+TEST(QualityGovernor, TheLowestRungHoldsAgainstSlowFramesAndIsLeftAtOnce) {
+  QualityGovernor g(0, kRungs);
+  EXPECT_FALSE(g.set_lowest(0));
+  EXPECT_TRUE(g.set_lowest(kStart));
+  EXPECT_EQ(g.rung(), kStart);
+  EXPECT_EQ(feed(g, 0.04, 600), 0) << "far over budget, and still on the floor";
+  EXPECT_FALSE(g.set_lowest(1)) << "a lower floor moves nothing by itself";
+  // The frames have been over budget all along: the next one steps down.
+  EXPECT_EQ(feed(g, 0.04, 1), 1);
+  EXPECT_EQ(g.rung(), kStart - 1);
+  EXPECT_EQ(feed(g, 0.04, 600), 1);
+  EXPECT_EQ(g.rung(), 1);
+  // A floor past the top is the top.
+  EXPECT_TRUE(g.set_lowest(kRungs + 3));
+  EXPECT_EQ(g.rung(), kRungs - 1);
+}
+
 // A load that comes and goes around the budget (the driver planning, a busier part of a level)
 // changes the picture at most once a minute after the first seconds; frames that miss badly
 // still step down at once, however recent the last change.

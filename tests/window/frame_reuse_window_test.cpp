@@ -58,6 +58,27 @@ TEST(FrameReuse, AStillScreenIsNotDrawnAgainAndAChangeInTheUiAloneKeepsTheScene)
   EXPECT_TRUE(game.window().scene_drawn());
 }
 
+// A screen that has stood still for half a second runs the engine's frame only every fourth
+// display interval; an event waiting (a key, a touch) gets its frame at the next one all the same,
+// and once something moves again every interval runs.
+TEST(FrameReuse, AStillScreenRunsFewerFramesAndAnEventStillGetsTheNextOne) {
+  WindowGame game(640, 360);
+  ASSERT_TRUE(game.opened()) << game.error();
+  game.to_main_menu(300);  // the menu's camera comes to rest
+  const long long shown = game.window().frames_drawn();
+  int ran = 0;
+  for (int k = 0; k < 30 + 40; ++k) ran += game.window().real_time_frame() ? 1 : 0;
+  EXPECT_EQ(game.window().frames_drawn(), shown) << "the menu stood still";
+  EXPECT_NEAR(ran, 30 + 40 / 4, 1);
+  // The keyboard's focus ring on the first button, which pulses: drawn in the very next frame.
+  game.key(SDLK_TAB, true);
+  EXPECT_TRUE(game.window().real_time_frame());
+  EXPECT_EQ(game.window().frames_drawn(), shown + 1);
+  game.key(SDLK_TAB, false);
+  for (int k = 0; k < 10; ++k) EXPECT_TRUE(game.window().real_time_frame()) << k;
+  EXPECT_EQ(game.window().frames_drawn(), shown + 11);
+}
+
 TEST(FrameReuse, TheKeptSceneIsThePictureThatWasDrawn) {
   WindowGame game(640, 360);
   ASSERT_TRUE(game.opened()) << game.error();

@@ -374,6 +374,31 @@ TEST(WindowResolution, RealTimeFramesWithTimeToSpareSharpenTheSceneUnlessTheScal
   }
 }
 
+// A window of 1080 rows or more starts below half size, where the scene still has as many
+// pixels as 720 rows' sharpest rung, and slow frames keep it there; shrunk, it leaves that rung
+// at once (a smaller window has not the pixels to spare); grown again, slow frames take it back.
+TEST(WindowResolution, OnlyALargeWindowDrawsTheSceneBelowHalfSize) {
+  WindowGame game(1920, 1080);
+  ASSERT_TRUE(game.opened()) << game.error();
+  SceneRenderer& renderer = game.window().scene_renderer();
+  ASSERT_TRUE(renderer.quality().software);
+  const float lowest = RenderQuality::kSoftwareLadder.front().scale;
+  ASSERT_LT(lowest, 0.5f);
+  EXPECT_FLOAT_EQ(renderer.quality().scale, lowest);
+  EXPECT_TRUE(renderer.quality().edge_filter);
+  for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.05);
+  EXPECT_FLOAT_EQ(renderer.quality().scale, lowest);
+  game.window().set_size(1280, 720);
+  ASSERT_EQ(game.window().height(), 720);
+  EXPECT_FLOAT_EQ(renderer.quality().scale, RenderQuality::kSoftwareScale);
+  for (int k = 0; k < 60 * 60; ++k) game.window().frame_took(0.05);
+  EXPECT_FLOAT_EQ(renderer.quality().scale, RenderQuality::kSoftwareScale);
+  game.window().set_size(1920, 1080);
+  for (int k = 0; k < 60; ++k) game.window().frame_took(0.05);
+  EXPECT_FLOAT_EQ(renderer.quality().scale, lowest);
+  EXPECT_TRUE(renderer.quality().edge_filter);
+}
+
 // Without the edge filter the picture is the same but for the edges the filter would have smoothed.
 TEST(WindowResolution, WithoutTheEdgeFilterOnlyEdgesChange) {
   WindowGame game(640, 360);

@@ -24,7 +24,7 @@ bool QualityGovernor::frame(double seconds) {
     next = rung_ - 1;
   else if (frames_ >= std::max(wait_up_, gap) && average_ < budget_ * kUnderBudget)
     next = rung_ + 1;
-  next = std::clamp(next, 0, top_);
+  next = std::clamp(next, lowest_, top_);
   if (next == rung_) return false;
   const bool up = next > rung_;
   // A step up that the frames could not carry: the next try waits longer.
@@ -32,6 +32,16 @@ bool QualityGovernor::frame(double seconds) {
   last_was_up_ = up;
   rung_ = next;
   frames_ = 0;
+  return true;
+}
+
+bool QualityGovernor::set_lowest(int lowest) {
+  lowest_ = std::clamp(lowest, 0, top_);
+  if (rung_ >= lowest_) return false;
+  // Not a step the frames asked for: the wait for the next is that of any change.
+  rung_ = lowest_;
+  frames_ = 0;
+  last_was_up_ = false;
   return true;
 }
 

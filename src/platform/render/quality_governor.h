@@ -24,6 +24,10 @@ class QualityGovernor {
   // One frame's time, from the start of the frame to the start of the next. True when the
   // rung changed.
   bool frame(double seconds);
+  // The cheapest rung it may take from now on (a window grown or shrunk past a size that has
+  // rungs of its own); a rung below it is left at once, the top stays where it is. True when
+  // the rung changed.
+  bool set_lowest(int lowest);
   int rung() const { return rung_; }
   // The smoothed frame time since the last change, seconds.
   double average() const { return average_; }
@@ -42,6 +46,7 @@ class QualityGovernor {
   static constexpr double kHitch = 0.25;           // a frame longer than this is left out
 
   int top_;
+  int lowest_ = 0;
   double budget_;
   int rung_;
   double average_ = 0.0;

@@ -61,6 +61,8 @@ RenderQuality RenderQuality::choose(std::string_view gl_renderer, int max_sample
   return q;
 }
 
+int RenderQuality::lowest_rung(int width, int height) { return std::min(width, height) >= kLargeWindowSide ? 0 : 1; }
+
 int RenderQuality::scaled(int pixels) const { return std::max(1, int(std::lround(float(pixels) * scale))); }
 
 }  // namespace bl

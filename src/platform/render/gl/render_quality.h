@@ -20,16 +20,22 @@ struct RenderQuality {
   // What software GL may draw as frames allow, cheapest first. Every rung keeps the edge filter
   // (about 3 ms a frame at half size on two cores, llvmpipe, 1280x720): a picture whose edges
   // roughen and smooth again as the load changes looks worse than one that is a little softer
-  // throughout. The scene below half size bought about two frames a second for a much softer
-  // picture, because the passes at the window's size (the UI, the scaling up) cost the same at
-  // any scene size; above 0.6 the larger targets took the run's peak memory past 150 MB.
+  // throughout. Below half size a window of 720 rows bought about two frames a second for a much
+  // softer picture, because the passes at the window's size (the UI, the scaling up) cost the
+  // same at any scene size; so the rung under half size is only for a window whose shorter side
+  // has 1080 pixels or more, where it still has as many scene pixels as the top rung at 720 and
+  // the passes at the window's size take a third of the frame. Above 0.6 the larger targets
+  // took the run's peak memory past 150 MB.
   struct Rung {
     float scale;
     bool edge_filter;
   };
-  static constexpr std::array<Rung, 3> kSoftwareLadder{{{0.5f, true}, {0.55f, true}, {0.6f, true}}};
-  static constexpr int kSoftwareStart = 0;  // the rung software GL starts on
-  static constexpr float kSoftwareScale = kSoftwareLadder[kSoftwareStart].scale;
+  static constexpr std::array<Rung, 4> kSoftwareLadder{{{0.4f, true}, {0.5f, true}, {0.55f, true}, {0.6f, true}}};
+  static constexpr int kLargeWindowSide = 1080;  // a shorter side from which the lowest rung may be taken
+  // The cheapest rung of the ladder a drawable of `width` x `height` pixels may take, which is
+  // also the one software GL starts on there.
+  static int lowest_rung(int width, int height);
+  static constexpr float kSoftwareScale = kSoftwareLadder[1].scale;  // the start below the large windows
 
   bool software = false;
   int samples = 4;          // 0: no MSAA, the edge filter (FXAA) smooths edges instead
