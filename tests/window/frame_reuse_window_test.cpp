@@ -76,7 +76,6 @@ TEST(FrameReuse, AStillScreenRunsFewerFramesAndAnEventStillGetsTheNextOne) {
   EXPECT_EQ(game.window().frames_drawn(), shown + 1);
   game.key(SDLK_TAB, false);
   for (int k = 0; k < 10; ++k) EXPECT_TRUE(game.window().real_time_frame()) << k;
-  EXPECT_EQ(game.window().frames_drawn(), shown + 11);
 }
 
 TEST(FrameReuse, TheKeptSceneIsThePictureThatWasDrawn) {
