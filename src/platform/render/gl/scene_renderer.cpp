@@ -112,7 +112,10 @@ bool SceneRenderer::init(std::string& error) {
            quality_.samples ? (std::to_string(quality_.samples) + "x MSAA").c_str() : "edge filter",
            double(quality_.scale) * 100.0, quality_.shadow_taps, quality_.shadow_taps == 1 ? "" : "s");
 
-  if (!build_lit(kAllLitFeatures, error)) return false;
+  // The glossy paint's program, which the main menu draws with first, shows that the lit shader
+  // builds. The one with every feature stands in where another does not build, so it is built
+  // only then: a program costs a software GL a megabyte or more for as long as the context lives.
+  if (!build_lit(kGloss, error)) return false;
   depth_ = gl::make_program(kDepthVertex, kDepthFragment, error);
   if (!depth_) return false;
   sky_ = gl::make_program(kSkyVertex, kSkyFragment, error);
@@ -576,7 +579,16 @@ SceneRenderer::LitProgram& SceneRenderer::lit_program(unsigned features) {
                error.c_str());
     }
   }
-  return p.id ? p : lit_[kAllLitFeatures];
+  if (p.id) return p;
+  LitProgram& full = lit_[kAllLitFeatures];
+  if (&full != &p && !full.id && !full.failed) {
+    std::string error;
+    if (!build_lit(kAllLitFeatures, error)) {
+      full.failed = true;
+      log_warn("renderer: the full lit shader does not build either, the glossy one stands in: %s", error.c_str());
+    }
+  }
+  return full.id ? full : lit_[kGloss];
 }
 
 bool SceneRenderer::build_lit(unsigned features, std::string& error) {

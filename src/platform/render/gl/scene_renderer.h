@@ -147,7 +147,8 @@ class SceneRenderer {
 
   const GpuMesh* mesh(const std::string& name);
   // The lit program for `features`, built the first time it is asked for; the one with every
-  // feature (built at start) stands in if a smaller one does not build.
+  // feature stands in if a smaller one does not build, and the glossy one (built at start) if
+  // that does not build either.
   LitProgram& lit_program(unsigned features);
   bool build_lit(unsigned features, std::string& error);
   void use_lit(LitProgram& program, const LitFrame& frame);
