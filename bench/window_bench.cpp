@@ -4,10 +4,11 @@
 // obstacles) driven to its bay by the automatic driver at 1280x720 and at 1920x1080, with each
 // frame split into game logic + physics, scene drawing and UI drawing (each drawing part waits for
 // the GL to finish, so the split is honest), the frames while the driver plans on its own, and the
-// rung the drawing settled on. Then the peak resident memory of the whole run. Run it under
-// `taskset -c 0,1` for the two-core figure (scripts/window_bench.sh runs both). Arguments: frames
-// per showroom figure (240), and the real-time frames before it that let the drawing settle on
-// its rung (600); a level figure is a whole drive after a drive that settles the rung. `--start`
+// rung the drawing settled on. The resident memory after each stage (BAYLINE_BENCH_SMAPS=DIR keeps
+// each stage's /proc/self/smaps there, to read which mappings hold it), then the peak of the
+// whole run. Run it under `taskset -c 0,1` for the two-core figure (scripts/window_bench.sh runs
+// both). Arguments: frames per showroom figure (240), and the real-time frames before it that let
+// the drawing settle on its rung (600); a level figure is a whole drive after a drive that settles the rung. `--start`
 // first: the boot wait and the main scene's first frames only (under callgrind, with
 // `--instr-atstart=no`, their instructions). `--level WIDTHxHEIGHT` first: the heaviest level only,
 // at that window size, driven the same way every run for the frames asked (240), so that its count
