@@ -381,10 +381,15 @@ int car_for(int level) {
   return car;
 }
 
+// The level opened from the showroom with its car on show, as a player picks it. The car is put
+// on show a few frames before it is chosen: the level takes the car the showroom stands out,
+// which it does on its next frame. Writing "SelectedCar" behind
+// the showroom's back drove the first level of a run in whichever car stood there (the hatch),
+// and the later ones in the car asked for.
 std::string open_level(int level) {
-  return "call CanvasManager.CarSelect\ncall CanvasManager.SetMode\npref-int SelectedCar " + std::to_string(car_for(level)) +
-         "\ncall CanvasManager.SetLevel " + std::to_string(level) +
-         "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\n";
+  return "call CanvasManager.OpenClass " + std::to_string(car_for(level)) +
+         "\nframes 2\ncall CanvasManager.CarSelect\ncall CanvasManager.SetMode\ncall CanvasManager.SetLevel " +
+         std::to_string(level) + "\nseconds 2.3\nexpect active Canvas/Hud/VantorCanvas/Driving\n";
 }
 
 }  // namespace
