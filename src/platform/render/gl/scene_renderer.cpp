@@ -715,8 +715,10 @@ bool SceneRenderer::beyond_every_shadow(const Item& it) const {
     const glm::vec3 half = glm::abs(linear[0]) * c->drawn->half.x + glm::abs(linear[1]) * c->drawn->half.y +
                            glm::abs(linear[2]) * c->drawn->half.z;
     const glm::vec2 reach = along * std::max(0.f, mid.y + half.y - low);
-    const glm::vec2 lo = glm::min(glm::vec2(mid.x, mid.z) - glm::vec2(half.x, half.z), glm::vec2(mid.x, mid.z) - glm::vec2(half.x, half.z) + reach) - kMargin;
-    const glm::vec2 hi = glm::max(glm::vec2(mid.x, mid.z) + glm::vec2(half.x, half.z), glm::vec2(mid.x, mid.z) + glm::vec2(half.x, half.z) + reach) + kMargin;
+    const glm::vec2 foot_lo = glm::vec2(mid.x, mid.z) - glm::vec2(half.x, half.z);
+    const glm::vec2 foot_hi = glm::vec2(mid.x, mid.z) + glm::vec2(half.x, half.z);
+    const glm::vec2 lo = glm::min(foot_lo, foot_lo + reach) - kMargin;
+    const glm::vec2 hi = glm::max(foot_hi, foot_hi + reach) + kMargin;
     for (int k = 0; k < 4; ++k) {
       const glm::vec3 p(into * glm::vec4(k & 1 ? hi.x : lo.x, low, k & 2 ? hi.y : lo.y, 1.f));
       if (std::abs(p.x) > m.shade_reach.x || std::abs(p.z) > m.shade_reach.y) return false;

@@ -51,7 +51,7 @@ class SceneRenderer {
   // One step of getting the drawing ready before it is needed, for frames that have nothing to
   // draw (the boot scene's wait): each draws a pixel, out of sight and into a target of the
   // scene's own formats, with one of the lit programs a scene may ask for in one of the ways the
-  // passes draw (solid, the polished floor over its mirror image, glass), so that a software GL
+  // solid pass draws (plain, or the polished floor over its mirror image), so that a software GL
   // compiles its code for them then, and not in the first frame that shows them. The main menu's
   // first come first. False once there is nothing left to do.
   bool warm_up_step();
